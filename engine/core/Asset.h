@@ -1,0 +1,31 @@
+#pragma once
+// Base of everything referenced by asset path from scene files: meshes, materials, textures, sprites, fonts,
+// audio clips, templates. Assets are shared (std::shared_ptr); the path is empty for assets made in code.
+#include <memory>
+#include <string>
+#include <typeindex>
+
+namespace engine {
+
+class Asset : public std::enable_shared_from_this<Asset> {
+public:
+    virtual ~Asset() = default;
+    const std::string& path() const { return path_; }
+    void setPath(std::string path) { path_ = std::move(path); }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+
+private:
+    std::string path_;
+    std::string name_;
+};
+
+// Finds assets by path while a scene file is read. engine/assets provides the real one.
+class AssetResolver {
+public:
+    virtual ~AssetResolver() = default;
+    // Returns the asset at `path` as the requested type, or nullptr with `error` set.
+    virtual std::shared_ptr<Asset> load(const std::string& path, std::type_index type, std::string& error) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// Small types shared by the preference store and its file.
+#include <cstdint>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+// One stored value; the alternative held is the type the key was last written with.
+using PreferenceValue = std::variant<std::int32_t, float, std::string>;
+
+// Why a preference file could not be used. A corrupt file is moved aside; any other failure leaves it alone.
+struct PreferenceFileError {
+    bool corrupt = false;
+    std::string reason;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// A second process for the preference store tests. Usage:
+//   prefs_child FOLDER STEP...
+// with steps `int KEY N`, `float KEY X` (X in any strtof form, hex floats keep it exact), `string KEY TEXT`,
+// `frame` (end the frame) and `hang` (print "ready" and wait to be killed). On a normal exit the store is
+// closed as the game closes it.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/prefs/PreferenceStore.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: prefs_child FOLDER {int|float|string KEY VALUE | frame | hang}...\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    engine::PreferenceStore store;
+    if (!store.open(argv[1])) return 1;
+    for (int i = 2; i < argc; ++i) {
+        std::string step = argv[i];
+        bool valued = step == "int" || step == "float" || step == "string";
+        if (valued && i + 2 >= argc) return usage();
+        if (step == "int") store.setInt(argv[i + 1], std::atoi(argv[i + 2]));
+        else if (step == "float") store.setFloat(argv[i + 1], std::strtof(argv[i + 2], nullptr));
+        else if (step == "string") store.setString(argv[i + 1], argv[i + 2]);
+        else if (step == "frame") store.endFrame();
+        else if (step == "hang") {
+            std::printf("ready\n");
+            std::fflush(stdout);
+            for (;;) pause();
+        } else return usage();
+        if (valued) i += 2;
+    }
+    return 0;
+}
