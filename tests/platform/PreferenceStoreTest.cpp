@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <fstream>
 #include <limits>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "tests/platform/TempFolder.h"
@@ -316,6 +317,15 @@ const Corruption corruptionCases[] = {
          std::string bytes = readFile(db);
          ASSERT_GT(bytes.size(), 4u * 4096);
          std::fill(bytes.begin() + 2 * 4096 + 8, bytes.begin() + 3 * 4096, '\xA5');
+         writeFile(db, bytes);
+     }},
+    // Every row still reads back, but lookups by key would miss it and a later write would add a second one.
+    {"keys out of order",
+     [](const fs::path& db) {
+         std::string bytes = readFile(db);
+         auto at = bytes.find("key120");
+         ASSERT_NE(at, std::string::npos);
+         bytes.replace(at, 6, "zzz120");
          writeFile(db, bytes);
      }},
 };

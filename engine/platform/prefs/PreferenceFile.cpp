@@ -112,7 +112,7 @@ std::int64_t PreferenceFile::rowsWritten() const { return sqlite3_total_changes6
 
 bool PreferenceFile::exec(const char* sql, PreferenceFileError& error) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    error = failure("cannot prepare the database");
+    error = failure("cannot set up the database");
     return false;
 }
 
@@ -123,8 +123,10 @@ bool PreferenceFile::prepare(const char* sql, sqlite3_stmt** statement, Preferen
 }
 
 bool PreferenceFile::checkIntegrity(PreferenceFileError& error) {
+    // The full check rather than quick_check: it also finds keys out of order, which reads alone would not
+    // notice but later writes would make worse. A preference file is small, so it takes well under a millisecond.
     sqlite3_stmt* check = nullptr;
-    if (!prepare("PRAGMA quick_check", &check, error)) return false;
+    if (!prepare("PRAGMA integrity_check", &check, error)) return false;
     int rc = sqlite3_step(check);
     std::string verdict = rc == SQLITE_ROW ? columnText(check, 0) : std::string();
     if (rc != SQLITE_ROW) error = failure("cannot check the database");
