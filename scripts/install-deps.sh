@@ -8,7 +8,7 @@ PACKAGES=(
   libglm-dev libbullet-dev
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl1 mesa-utils xvfb
   libimgui-dev libstb-dev fonts-dejavu-core
-  libopenal-dev libopenal1
+  libopenal-dev libopenal1 libvorbis-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libzip-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
