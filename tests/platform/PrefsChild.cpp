@@ -19,6 +19,21 @@ int usage() {
     return 2;
 }
 
+[[noreturn]] void hang() {
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (;;) pause();
+}
+
+// Applies a write step; false when `step` is not one.
+bool write(engine::PreferenceStore& store, const std::string& step, const char* key, const char* value) {
+    if (step == "int") store.setInt(key, std::atoi(value));
+    else if (step == "float") store.setFloat(key, std::strtof(value, nullptr));
+    else if (step == "string") store.setString(key, value);
+    else return false;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -27,18 +42,15 @@ int main(int argc, char** argv) {
     if (!store.open(argv[1])) return 1;
     for (int i = 2; i < argc; ++i) {
         std::string step = argv[i];
-        bool valued = step == "int" || step == "float" || step == "string";
-        if (valued && i + 2 >= argc) return usage();
-        if (step == "int") store.setInt(argv[i + 1], std::atoi(argv[i + 2]));
-        else if (step == "float") store.setFloat(argv[i + 1], std::strtof(argv[i + 2], nullptr));
-        else if (step == "string") store.setString(argv[i + 1], argv[i + 2]);
-        else if (step == "frame") store.endFrame();
-        else if (step == "hang") {
-            std::printf("ready\n");
-            std::fflush(stdout);
-            for (;;) pause();
-        } else return usage();
-        if (valued) i += 2;
+        if (step == "frame") {
+            store.endFrame();
+        } else if (step == "hang") {
+            hang();
+        } else if (i + 2 < argc && write(store, step, argv[i + 1], argv[i + 2])) {
+            i += 2;
+        } else {
+            return usage();
+        }
     }
     return 0;
 }

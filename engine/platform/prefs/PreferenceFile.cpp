@@ -57,14 +57,7 @@ std::unique_ptr<PreferenceFile> PreferenceFile::open(const std::filesystem::path
         return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyTimeout);
-    // NORMAL in WAL mode: a commit survives a crash of the process; only a power cut may lose the last ones.
-    bool ready = file->exec("PRAGMA journal_mode=WAL", error) && file->exec("PRAGMA synchronous=NORMAL", error) &&
-                 file->checkIntegrity(error) && file->exec(kSchema, error) &&
-                 file->prepare("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", &file->upsert_,
-                               error) &&
-                 file->prepare("BEGIN IMMEDIATE", &file->begin_, error) &&
-                 file->prepare("COMMIT", &file->commit_, error);
-    return ready ? std::move(file) : nullptr;
+    return file->setUp(error) ? std::move(file) : nullptr;
 }
 
 PreferenceFile::~PreferenceFile() {
@@ -110,6 +103,27 @@ bool PreferenceFile::write(const std::vector<Row>& rows, std::string& reason) {
 
 std::int64_t PreferenceFile::rowsWritten() const { return sqlite3_total_changes64(db_); }
 
+bool PreferenceFile::setUp(PreferenceFileError& error) {
+    // NORMAL in WAL mode: a commit survives a crash of the process; only a power cut may lose the last ones.
+    return useWal(error) && exec("PRAGMA synchronous=NORMAL", error) && checkIntegrity(error) &&
+           exec(kSchema, error) &&
+           prepare("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", &upsert_, error) &&
+           prepare("BEGIN IMMEDIATE", &begin_, error) && prepare("COMMIT", &commit_, error);
+}
+
+// Some file systems cannot share the WAL index; SQLite then keeps its rollback journal, which is as safe, only
+// slower to commit.
+bool PreferenceFile::useWal(PreferenceFileError& error) {
+    sqlite3_stmt* pragma = nullptr;
+    if (!prepare("PRAGMA journal_mode=WAL", &pragma, error)) return false;
+    bool ok = sqlite3_step(pragma) == SQLITE_ROW;
+    std::string mode = ok ? columnText(pragma, 0) : std::string();
+    if (!ok) error = failure("cannot set up the database");
+    sqlite3_finalize(pragma);
+    if (ok && mode != "wal") Log::warning("prefs: " + path_.string() + " keeps journal mode " + mode + " instead of wal");
+    return ok;
+}
+
 bool PreferenceFile::exec(const char* sql, PreferenceFileError& error) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
     error = failure("cannot set up the database");
@@ -118,7 +132,7 @@ bool PreferenceFile::exec(const char* sql, PreferenceFileError& error) {
 
 bool PreferenceFile::prepare(const char* sql, sqlite3_stmt** statement, PreferenceFileError& error) {
     if (sqlite3_prepare_v2(db_, sql, -1, statement, nullptr) == SQLITE_OK) return true;
-    error = failure("cannot prepare the database");
+    error = failure("cannot read the database");
     return false;
 }
 

@@ -37,6 +37,8 @@ public:
 
 private:
     explicit PreferenceFile(sqlite3* db) : db_(db) {}
+    bool setUp(PreferenceFileError& error);
+    bool useWal(PreferenceFileError& error);
     bool exec(const char* sql, PreferenceFileError& error);
     bool prepare(const char* sql, sqlite3_stmt** statement, PreferenceFileError& error);
     bool checkIntegrity(PreferenceFileError& error);
