@@ -33,7 +33,8 @@ PreferenceValue read(const PreferenceStore& store, const std::string& key, const
 // Exact equality; floats by their bits so that NaN, -0 and denormals are checked exactly.
 bool sameBits(const PreferenceValue& a, const PreferenceValue& b) {
     if (a.index() != b.index()) return false;
-    if (auto f = std::get_if<float>(&a)) return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    if (auto f = std::get_if<float>(&a)) return bits(*f) == bits(std::get<float>(b));
     return a == b;
 }
 

@@ -120,7 +120,9 @@ bool PreferenceFile::useWal(PreferenceFileError& error) {
     std::string mode = ok ? columnText(pragma, 0) : std::string();
     if (!ok) error = failure("cannot set up the database");
     sqlite3_finalize(pragma);
-    if (ok && mode != "wal") Log::warning("prefs: " + path_.string() + " keeps journal mode " + mode + " instead of wal");
+    if (ok && mode != "wal") {
+        Log::warning("prefs: " + path_.string() + " keeps journal mode " + mode + " instead of wal");
+    }
     return ok;
 }
 
@@ -157,7 +159,9 @@ bool PreferenceFile::writeRow(const Row& row) {
     sqlite3_bind_text(upsert_, 2, typeName(*value), -1, SQLITE_STATIC);
     if (auto i = std::get_if<std::int32_t>(value)) sqlite3_bind_int(upsert_, 3, *i);
     if (auto f = std::get_if<float>(value)) sqlite3_bind_double(upsert_, 3, *f);
-    if (auto s = std::get_if<std::string>(value)) sqlite3_bind_text(upsert_, 3, s->data(), int(s->size()), SQLITE_STATIC);
+    if (auto s = std::get_if<std::string>(value)) {
+        sqlite3_bind_text(upsert_, 3, s->data(), int(s->size()), SQLITE_STATIC);
+    }
     bool ok = sqlite3_step(upsert_) == SQLITE_DONE;
     sqlite3_reset(upsert_);
     return ok;

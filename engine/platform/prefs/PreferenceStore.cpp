@@ -12,7 +12,8 @@ namespace {
 // Floats compare by their bits: -0 after 0 is a change worth saving, a NaN written again is not.
 bool sameValue(const PreferenceValue& a, const PreferenceValue& b) {
     if (a.index() != b.index()) return false;
-    if (auto f = std::get_if<float>(&a)) return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    if (auto f = std::get_if<float>(&a)) return bits(*f) == bits(std::get<float>(b));
     return a == b;
 }
 
@@ -155,7 +156,9 @@ bool PreferenceStore::replaceCorrupt(const std::string& reason) {
     if (error) return keepInMemory(damage + " and cannot be moved aside: " + error.message());
     PreferenceFileError problem;
     file_ = load(problem);
-    if (!file_) return keepInMemory(damage + ", moved it to " + aside.string() + ", a new one fails: " + problem.reason);
+    if (!file_) {
+        return keepInMemory(damage + ", moved it to " + aside.string() + ", a new one fails: " + problem.reason);
+    }
     Log::error("prefs: " + path_.string() + " is corrupt (" + reason + "); moved it to " + aside.string() +
                " and started with empty preferences");
     return true;

@@ -17,7 +17,9 @@ public:
     // The store that the calls below reach.
     static PreferenceStore& current();
 
-    static std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) { return current().getInt(key, fallback); }
+    static std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) {
+        return current().getInt(key, fallback);
+    }
     static float getFloat(std::string_view key, float fallback = 0.0f) { return current().getFloat(key, fallback); }
     static std::string getString(std::string_view key, std::string_view fallback = {}) {
         return current().getString(key, fallback);
