@@ -86,9 +86,12 @@ public:
 private:
     friend class Object;
     friend class Scene;
-    friend struct Object::Internal;
 
     void unsubscribe(Hook h) { hooks_ &= ~unsigned(h); }
+    // Lifecycle steps, each safe to call when it does not apply.
+    void runAwake();
+    void runEnable();
+    void runDisable();
 
     Object* object_ = nullptr;
     bool enabled_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 // CPU-side triangle mesh shared by the renderer (which uploads it when `version` changes), mesh colliders and
 // generators. Positions, normals and uvs are parallel arrays; indices are three per triangle.
+// Front faces wind clockwise seen from the front (left-handed frame): the face normal is cross(b - a, c - a).
 #include <cstdint>
 #include <vector>
 

@@ -166,18 +166,17 @@ public:
         return true;
     }
 
-    // Internal, for Scene and Behaviour.
-    struct Internal;
-
 private:
     friend class Scene;
     friend class Behaviour;
-    friend struct Internal;
+    friend class Runtime;
 
     Behaviour* attach(std::shared_ptr<Behaviour> behaviour);
     static bool isGone(const Behaviour& b);
     void markTransformChanged();
     void propagateActivation(bool becameActive);
+    void detachFromParent();
+    void moveToScene(Scene& scene);
 
     Scene* scene_;
     std::string name_;

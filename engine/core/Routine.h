@@ -53,7 +53,7 @@ public:
     ~Routine() { destroy(); }
 
     bool valid() const { return bool(handle_); }
-    bool done() const { return !handle_ || handle_.done(); }
+    bool done() const { return !handle_ || handle_.done() || handle_.promise().error; }
     // Runs to the next co_await (or the end). A routine that throws logs the error and ends.
     void resume();
     const RoutineWait& wait() const { return handle_.promise().wait; }
@@ -88,7 +88,9 @@ inline detail::WaitAwaiter until(std::function<bool()> condition) {
 struct RoutineState {
     Routine routine;
     Behaviour* owner = nullptr;
-    double resumeAt = 0;  // clock value (scaled or real, by the wait kind) at which a timed wait ends
+    double resumeAt = 0;       // clock value (scaled or real, by the wait kind) at which a timed wait ends
+    long suspendedFrame = 0;   // frame in which it last suspended: next-frame waits resume in a later one
+    long suspendedStep = 0;    // physics step count at which it last suspended
     bool stopped = false;
 };
 

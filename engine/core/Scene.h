@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -121,20 +122,29 @@ public:
     void cancelTimedCalls(const Behaviour& owner, const std::string* operation);
     bool hasTimedCall(const Behaviour& owner, const std::string& operation) const;
 
-    // --- used by Object ---
+    // --- used by Object, Behaviour and the Runtime ---
     void hierarchyChanged() { orderDirty_ = true; }
-    unsigned nextTransformVersion() { return ++transformCounter_; }
-    void adopt(std::shared_ptr<Object> object);         // takes ownership (dontDestroyOnLoad moves objects)
-    std::shared_ptr<Object> release(Object& object);    // gives it up
-    void addRoot(Object* o);
+    void addRoot(Object* o, int index = -1);
     void removeRoot(Object* o);
+    int rootIndex(const Object* o) const;
     void requestStart(Behaviour& b);
-    void destroyBehaviourNow(Behaviour& b);
+    // While a batch is open (loading or copying objects) new behaviours do not wake; endBatch wakes them.
+    void beginBatch() { ++batch_; }
+    void endBatch(const std::vector<Object*>& created);
+    bool awakeSuspended() const { return batch_ > 0 || !running_ || templateHolder_; }
+    // Moves `root` and its subtree, with their routines and timed calls, into `target`.
+    void transferTo(Object& root, Scene& target);
+    long fixedStepCount() const { return fixedSteps_; }
 
 private:
     const std::vector<Behaviour*>& orderedBehaviours();
     void destroyObjectNow(Object& object);
-    void resumeOne(const std::shared_ptr<RoutineState>& r);
+    void destroyBehaviourNow(Behaviour& b);
+    void wakeSubtree(Object& root);
+    bool routineDue(const RoutineState& r, WaitKind phase) const;
+    void afterResume(RoutineState& r);
+    template <class Fn>
+    void runPhase(Behaviour::Hook hook, Fn&& call);
 
     Runtime* runtime_;
     std::string name_;
@@ -142,7 +152,7 @@ private:
     bool templateHolder_;
     bool running_ = false;
 
-    std::vector<std::shared_ptr<Object>> owned_;
+    std::unordered_map<const Object*, std::shared_ptr<Object>> owned_;
     std::vector<Object*> roots_;
     std::vector<std::shared_ptr<Object>> pendingObjectDestroy_;
     std::vector<std::shared_ptr<Behaviour>> pendingBehaviourDestroy_;
@@ -155,7 +165,8 @@ private:
 
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<TimedCall> timedCalls_;
-    unsigned transformCounter_ = 1;
+    long fixedSteps_ = 0;
+    int batch_ = 0;
 
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemOrder_;

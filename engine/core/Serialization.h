@@ -36,34 +36,52 @@ public:
 
     Object* objectById(const std::string& id) const;
     void registerObject(const std::string& id, Object* o) { ids_[id] = o; }
-    // Object references resolve after every object of the file exists.
-    void later(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
+    // Object references resolve after every object of the file exists. The object id and field being read
+    // when `fn` was queued are kept, so an error it throws (FieldError) names them.
+    void later(std::function<void()> fn);
+    // Runs the queued resolutions; throws LoadError (without the file name).
     void runDeferred();
+    // The object and field being read, for messages.
+    void setLocation(std::string objectId, std::string field);
 
-    // Resolves a JSON object reference: null, {"object": id} or {"external": n}. Throws FieldError.
+    // Checks the shape of an object reference without resolving it (its target may come later in the file).
+    static void checkObjectRef(const Json& j);
+    // Resolves an object reference: null, "id", {"object": "id"} or {"external": n}. Throws FieldError for a
+    // bad shape or an id that no object of the file has (a dangling reference).
     Object* resolveObject(const Json& j) const;
+    // null, "path" (loaded through `assets`) or {"external": n}. Throws FieldError.
     std::shared_ptr<Asset> resolveAsset(const Json& j, std::type_index type) const;
 
 private:
+    struct Deferred {
+        std::string objectId, field;
+        std::function<void()> fn;
+    };
     std::unordered_map<std::string, Object*> ids_;
-    std::vector<std::function<void()>> deferred_;
+    std::vector<Deferred> deferred_;
+    std::string objectId_, field_;
 };
 
 class WriteContext {
 public:
-    // When true, references to objects outside the written tree and assets without a path are written as
-    // pass-through handles (in-memory copies); when false they are written as null (files).
+    // When true (in-memory copies), references to objects outside the written tree and every asset are written
+    // as pass-through handles {"external": n} into the tables below, so the copy shares them; when false
+    // (files) outside references and assets without a path are written as null.
     bool passThrough = false;
     std::vector<std::shared_ptr<detail::Trackable>> externalObjects;
     std::vector<std::shared_ptr<Asset>> externalAssets;
 
+    // Gives `root` and its descendants ids unique within this context: the object's name, made unique with a
+    // "~2", "~3"... suffix, so ids stay stable when unrelated objects are added.
     void assignIds(const Object& root);
     const std::string* idOf(const Object* o) const;
+    // null, the object's id, or a pass-through handle.
     Json objectRef(const Object* o);
     Json assetRef(const std::shared_ptr<Asset>& a);
 
 private:
     std::unordered_map<const Object*, std::string> ids_;
+    std::unordered_map<std::string, const Object*> taken_;
 };
 
 // ---- object trees <-> JSON ----
@@ -71,10 +89,17 @@ private:
 Json writeObjects(const Object& root, WriteContext& ctx);
 Json writeScene(const Scene& scene, WriteContext& ctx);  // {"objects": [...]} of every root
 // Creates the objects of `doc` ({"objects": [...]}) in `scene` under `parent`; returns the roots created.
-// Throws LoadError (without the file name) on unknown types, fields, wrong field types, dangling references.
+// Throws LoadError (without the file name) on unknown types, fields, wrong field types, dangling references;
+// the objects created so far are then removed again. Behaviours wake only once every field and reference of
+// the whole list is in place.
 std::vector<Object*> readObjects(Scene& scene, const Json& doc, ReadContext& ctx, Object* parent = nullptr);
 
 // ---- codecs ----
+// A float as the shortest decimal that reads back to the same float (0.1f is written 0.1, not 0.100000001).
+Json floatJson(float v);
+// "a number" / "a string" / "an object"...: the shape of a JSON value, for messages.
+std::string describe(const Json& j);
+
 // Records registered with TypeRegistry::record: a JSON object of their fields.
 Json writeRecord(const TypeInfo& info, const void* self, WriteContext& ctx);
 void readRecord(const TypeInfo& info, void* self, const Json& j, ReadContext& ctx);
@@ -103,7 +128,7 @@ struct FieldCodec<int> {
 template <>
 struct FieldCodec<float> {
     static const char* kind() { return "float"; }
-    static Json write(const float& v, WriteContext&) { return v; }
+    static Json write(const float& v, WriteContext&) { return floatJson(v); }
     static void read(float& v, const Json& j, ReadContext&);
 };
 template <>
@@ -121,33 +146,41 @@ struct FieldCodec<std::string> {
 template <>
 struct FieldCodec<Vec2> {
     static const char* kind() { return "vector2"; }
-    static Json write(const Vec2& v, WriteContext&) { return Json::array({v.x, v.y}); }
+    static Json write(const Vec2& v, WriteContext&) { return Json::array({floatJson(v.x), floatJson(v.y)}); }
     static void read(Vec2& v, const Json& j, ReadContext&);
 };
 template <>
 struct FieldCodec<Vec3> {
     static const char* kind() { return "vector3"; }
-    static Json write(const Vec3& v, WriteContext&) { return Json::array({v.x, v.y, v.z}); }
+    static Json write(const Vec3& v, WriteContext&) {
+        return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)});
+    }
     static void read(Vec3& v, const Json& j, ReadContext&);
 };
 template <>
 struct FieldCodec<Vec4> {
     static const char* kind() { return "vector4"; }
-    static Json write(const Vec4& v, WriteContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
+    static Json write(const Vec4& v, WriteContext&) {
+        return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z), floatJson(v.w)});
+    }
     static void read(Vec4& v, const Json& j, ReadContext&);
 };
 // Quaternions are written [x, y, z, w]; {"euler": [x, y, z]} is accepted on reading.
 template <>
 struct FieldCodec<Quat> {
     static const char* kind() { return "quaternion"; }
-    static Json write(const Quat& q, WriteContext&) { return Json::array({q.x, q.y, q.z, q.w}); }
+    static Json write(const Quat& q, WriteContext&) {
+        return Json::array({floatJson(q.x), floatJson(q.y), floatJson(q.z), floatJson(q.w)});
+    }
     static void read(Quat& q, const Json& j, ReadContext&);
 };
 // Colours are [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
 template <>
 struct FieldCodec<Color> {
     static const char* kind() { return "colour"; }
-    static Json write(const Color& c, WriteContext&) { return Json::array({c.r, c.g, c.b, c.a}); }
+    static Json write(const Color& c, WriteContext&) {
+        return Json::array({floatJson(c.r), floatJson(c.g), floatJson(c.b), floatJson(c.a)});
+    }
     static void read(Color& c, const Json& j, ReadContext&);
 };
 template <>
@@ -177,7 +210,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             v = E(j.get<int>());
             return;
         }
-        if (!j.is_string()) throw FieldError("expected an enum name or number");
+        if (!j.is_string()) throw FieldError("expected an enum name or number, got " + describe(j));
         auto* info = TypeRegistry::instance().findEnum(typeid(E));
         const int* value = info ? info->valueOf(j.get<std::string>()) : nullptr;
         if (!value) throw FieldError("unknown enum value \"" + j.get<std::string>() + "\"");
@@ -190,12 +223,13 @@ struct FieldCodec<Ref<Object>> {
     static const char* kind() { return "object reference"; }
     static Json write(const Ref<Object>& r, WriteContext& ctx) { return ctx.objectRef(r.get()); }
     static void read(Ref<Object>& r, const Json& j, ReadContext& ctx) {
-        ctx.resolveObject(j);  // validates the shape now; the target may not exist yet
+        ReadContext::checkObjectRef(j);  // the shape now; the target may come later in the file
         ctx.later([&r, j, &ctx] { r = ctx.resolveObject(j); });
     }
 };
 
-// A behaviour reference is {"object": id} (first behaviour of type T there), optionally with "index".
+// A behaviour reference is the object reference of its object (the first behaviour of type T there), or
+// {"object": "id", "index": n} for the n-th one (from 0).
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Behaviour, T>>> {
     static const char* kind() { return "component reference"; }
@@ -205,22 +239,29 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Behaviour, T>>> {
         Json j = ctx.objectRef(&t->object());
         if (j.is_null()) return j;
         auto all = t->object().template getComponents<T>();
-        for (std::size_t i = 0; i < all.size(); ++i)
-            if (all[i] == t && i > 0) j["index"] = int(i);
+        for (std::size_t i = 1; i < all.size(); ++i)
+            if (all[i] == t) return Json{{"object", j}, {"index", int(i)}};
         return j;
     }
     static void read(Ref<T>& r, const Json& j, ReadContext& ctx) {
-        ctx.resolveObject(j);
-        ctx.later([&r, j, &ctx] {
-            Object* o = ctx.resolveObject(j);
+        std::size_t index = 0;
+        Json target = j;
+        if (j.is_object() && j.contains("index")) {
+            if (!j["index"].is_number_unsigned()) throw FieldError("\"index\" must be a whole number from 0");
+            index = j["index"].get<std::size_t>();
+            target = j["object"];
+        }
+        ReadContext::checkObjectRef(target);
+        ctx.later([&r, target, index, &ctx] {
+            Object* o = ctx.resolveObject(target);
             if (!o) {
                 r = nullptr;
                 return;
             }
             auto all = o->template getComponents<T>();
-            std::size_t index = j.contains("index") ? j["index"].get<std::size_t>() : 0;
             if (index >= all.size())
-                throw FieldError("object \"" + o->name() + "\" has no component of the referenced type");
+                throw FieldError("object \"" + o->name() + "\" has no component of the referenced type" +
+                                 (index ? " at index " + std::to_string(index) : std::string()));
             r = all[index];
         });
     }
@@ -232,7 +273,9 @@ struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, 
     static const char* kind() { return "asset reference"; }
     static Json write(const std::shared_ptr<A>& a, WriteContext& ctx) { return ctx.assetRef(a); }
     static void read(std::shared_ptr<A>& a, const Json& j, ReadContext& ctx) {
-        a = std::dynamic_pointer_cast<A>(ctx.resolveAsset(j, typeid(A)));
+        std::shared_ptr<Asset> found = ctx.resolveAsset(j, typeid(A));
+        a = std::dynamic_pointer_cast<A>(found);
+        if (found && !a) throw FieldError("asset \"" + found->path() + "\" is not of the type this field holds");
     }
 };
 
@@ -246,7 +289,7 @@ struct FieldCodec<std::vector<T>> {
         return a;
     }
     static void read(std::vector<T>& v, const Json& j, ReadContext& ctx) {
-        if (!j.is_array()) throw FieldError("expected a list");
+        if (!j.is_array()) throw FieldError("expected a list, got " + describe(j));
         v.clear();
         v.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
@@ -326,9 +369,12 @@ TypeBuilder<T>& TypeBuilder<T>::property(const std::string& name, std::function<
     f.kind = FieldCodec<F>::kind();
     f.write = [get](const void* self, WriteContext& ctx) { return FieldCodec<F>::write(get(*static_cast<const T*>(self)), ctx); };
     f.read = [set](void* self, const Json& j, ReadContext& ctx) {
-        F value{};
-        FieldCodec<F>::read(value, j, ctx);
-        set(*static_cast<T*>(self), value);
+        // References inside the value resolve later, into this shared copy; it is set again once they have.
+        auto value = std::make_shared<F>();
+        FieldCodec<F>::read(*value, j, ctx);
+        T& target = *static_cast<T*>(self);
+        set(target, *value);
+        ctx.later([set, value, &target] { set(target, *value); });
     };
     info_.fields.push_back(std::move(f));
     return *this;
