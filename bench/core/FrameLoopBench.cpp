@@ -19,7 +19,7 @@ void runFrames(benchmark::State& state) {
     engine::Runtime rt;
     engine::Scene& scene = rt.resetScene();
     const int count = int(state.range(0));
-    for (int i = 0; i < count; ++i) scene.createObject("o" + std::to_string(i))->addComponent<B>();
+    for (int i = 0; i < count; ++i) scene.createObject("o")->addComponent<B>();
     rt.frame(0.02f);  // start-ups and the opt-out pass
     for (auto _ : state) rt.frame(0.02f);  // one physics step per frame: three hooks per behaviour
     state.counters["ns/hook"] = benchmark::Counter(double(state.iterations()) * count * 3,

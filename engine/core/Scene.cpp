@@ -209,17 +209,18 @@ void Scene::endBatch(const std::vector<Object*>& created) {
 }
 
 void Scene::wakeSubtree(Object& root) {
-    // Every awake() of the subtree before any onEnable(), like a scene load.
-    std::vector<Behaviour*> list;
+    // Object by object in hierarchy order: each behaviour's awake() and then its onEnable().
+    std::vector<Ref<Behaviour>> list;
     root.visit(false, [&](const Object& o) {
         for (auto& b : o.components()) list.push_back(b.get());
         return true;
     });
-    std::vector<Ref<Behaviour>> refs(list.begin(), list.end());
-    for (auto& r : refs)
-        if (Behaviour* b = r.get(); b && b->object().activeInHierarchy()) b->runAwake();
-    for (auto& r : refs)
-        if (Behaviour* b = r.get()) b->runEnable();
+    for (auto& r : list) {
+        Behaviour* b = r.get();
+        if (!b || !b->object().activeInHierarchy()) continue;
+        b->runAwake();
+        b->runEnable();
+    }
 }
 
 void Scene::transferTo(Object& root, Scene& target) {
