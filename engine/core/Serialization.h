@@ -88,7 +88,8 @@ private:
 // Writes `root` and its descendants as a list of objects (the "objects" array of a scene file).
 Json writeObjects(const Object& root, WriteContext& ctx);
 Json writeScene(const Scene& scene, WriteContext& ctx);  // {"objects": [...]} of every root
-// Creates the objects of `doc` ({"objects": [...]}) in `scene` under `parent`; returns the roots created.
+// Creates the objects of `doc` ({"objects": [...]}, or the bare list) in `scene` under `parent`; returns the
+// roots created (the objects whose "parent" is null).
 // Throws LoadError (without the file name) on unknown types, fields, wrong field types, dangling references;
 // the objects created so far are then removed again. Behaviours wake only once every field and reference of
 // the whole list is in place.
@@ -325,6 +326,7 @@ TypeBuilder<T> TypeRegistry::type(const std::string& name) {
     static_assert(std::is_base_of_v<Behaviour, T>, "type<T>() registers behaviours; use record<T>() for records");
     TypeInfo& info = add(name, typeid(T));
     if constexpr (!std::is_abstract_v<T>) info.createBehaviour = [] { return std::make_shared<T>(); };
+    info.self = [](Behaviour& b) -> void* { return static_cast<T*>(&b); };
     if constexpr (!std::is_void_v<Base>) {
         const TypeInfo* base = find(typeid(Base));
         if (base) {

@@ -55,6 +55,8 @@ struct TypeInfo {
     bool isRecord = false;
     std::function<std::shared_ptr<Behaviour>()> createBehaviour;  // behaviours
     std::function<std::shared_ptr<void>()> createRecord;          // records held by reference
+    // A behaviour as the address the field functions take (the registered type's, not Behaviour's).
+    std::function<void*(Behaviour&)> self;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
 

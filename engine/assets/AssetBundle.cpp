@@ -1,0 +1,189 @@
+#include "engine/assets/AssetBundle.h"
+
+#include <unistd.h>
+#include <zip.h>
+
+#include "engine/assets/AssetDatabase.h"
+
+namespace engine {
+
+namespace {
+
+std::string zipMessage(int code) {
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    std::string text = zip_error_strerror(&e);
+    zip_error_fini(&e);
+    return text;
+}
+
+std::string bundleName(const std::filesystem::path& file) {
+    std::string name = file.filename().string();
+    const std::string ext = AssetBundle::kExtension;
+    if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
+        return name.substr(0, name.size() - ext.size());
+    return file.stem().string();
+}
+
+std::string prefabEntry(const std::string& name) {
+    const std::string ext = ".prefab.json";
+    bool hasExt = name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0;
+    return hasExt ? name : name + ext;
+}
+
+}  // namespace
+
+AssetBundle::AssetBundle(std::string name, zip_t* archive, std::unordered_map<std::string, std::uint64_t> entries,
+                         AssetDatabase& assets)
+    : name_(std::move(name)), archive_(archive), entries_(std::move(entries)), assets_(assets) {}
+
+AssetBundle::~AssetBundle() { unload(true); }
+
+std::unique_ptr<AssetBundle> AssetBundle::openFromFile(const std::filesystem::path& file, AssetDatabase& assets,
+                                                       std::string& error) {
+    int code = 0;
+    zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY, &code);
+    if (!archive) {
+        error = "bundle " + file.string() + ": " + zipMessage(code);
+        return nullptr;
+    }
+    std::unordered_map<std::string, std::uint64_t> entries;
+    zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(archive, zip_uint64_t(i), 0);
+        std::string entry = raw ? raw : "";
+        if (!entry.empty() && entry.back() == '/') continue;  // folders
+        std::string normal, problem;
+        if (!normalise(entry, normal, problem)) {
+            zip_discard(archive);
+            error = "bundle " + file.string() + " refused: entry \"" + entry + "\": " + problem;
+            return nullptr;
+        }
+        entries[normal] = zip_uint64_t(i);
+    }
+    return std::unique_ptr<AssetBundle>(new AssetBundle(bundleName(file), archive, std::move(entries), assets));
+}
+
+bool AssetBundle::contains(const std::string& path) const {
+    std::string normal, error;
+    return archive_ && normalise(path, normal, error) && entries_.count(normal);
+}
+
+bool AssetBundle::readFile(const std::string& path, std::string& bytes, std::string& error) {
+    std::string normal;
+    if (!normalise(path, normal, error)) return false;
+    auto it = archive_ ? entries_.find(normal) : entries_.end();
+    if (it == entries_.end()) return assets_.readFile(normal, bytes, error);
+
+    zip_stat_t st;
+    zip_file_t* f = zip_stat_index(archive_, it->second, 0, &st) == 0 ? zip_fopen_index(archive_, it->second, 0) : nullptr;
+    if (!f) {
+        error = "bundle " + name_ + ": entry \"" + normal + "\" cannot be read: " + zip_strerror(archive_);
+        return false;
+    }
+    bytes.resize(st.size);
+    zip_int64_t got = zip_fread(f, bytes.data(), st.size);
+    zip_fclose(f);
+    if (got < 0 || zip_uint64_t(got) != st.size) {
+        error = "bundle " + name_ + ": entry \"" + normal + "\" is damaged";
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<Asset> AssetBundle::load(const std::string& path, std::type_index type, std::string& error) {
+    std::string normal;
+    if (!normalise(path, normal, error)) return nullptr;
+    if (auto it = loaded_.find(normal); it != loaded_.end()) return it->second;
+    if (!contains(normal)) return assets_.load(normal, type, error);
+    std::string bytes;
+    if (!readFile(normal, bytes, error)) return nullptr;
+    std::shared_ptr<Asset> asset = assets_.loadBytes(normal, std::move(bytes), type, *this, error);
+    if (asset) loaded_[normal] = asset;
+    return asset;
+}
+
+std::shared_ptr<Prefab> AssetBundle::loadAsset(const std::string& name, std::string& error) {
+    if (!archive_) {
+        error = "bundle " + name_ + " has been released";
+        return nullptr;
+    }
+    const std::string entry = prefabEntry(name);
+    if (!contains(entry)) {
+        error = "bundle " + name_ + " holds no \"" + entry + "\"";
+        return nullptr;
+    }
+    std::shared_ptr<Asset> asset = load(entry, typeid(Prefab), error);
+    auto prefab = std::dynamic_pointer_cast<Prefab>(asset);
+    if (!prefab) {
+        if (asset) error = "bundle " + name_ + ": \"" + entry + "\" is not a template";
+        return nullptr;
+    }
+    return prefab;
+}
+
+void AssetBundle::unload(bool keepLoaded) {
+    if (archive_) zip_discard(archive_);
+    archive_ = nullptr;
+    if (!keepLoaded) {
+        for (auto& [path, asset] : loaded_) {
+            auto prefab = std::dynamic_pointer_cast<Prefab>(asset);
+            if (!prefab) continue;
+            std::vector<Object*> roots = prefab->holder().roots();
+            for (Object* r : roots) prefab->holder().destroyImmediate(r);
+        }
+    }
+    loaded_.clear();
+}
+
+bool writeBundle(const std::filesystem::path& file, const std::string& name,
+                 const std::map<std::string, std::string>& files, std::string& error) {
+    const std::string prefab = prefabEntry(name);
+    if (!files.count(prefab)) {
+        error = "bundle " + name + ": the files hold no \"" + prefab + "\"";
+        return false;
+    }
+    for (const auto& [entry, data] : files) {
+        std::string normal;
+        if (!AssetReader::normalise(entry, normal, error)) return false;
+        if (normal != entry) {
+            error = "bundle " + name + ": write the entry \"" + entry + "\" as \"" + normal + "\"";
+            return false;
+        }
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::filesystem::path temp = file;
+    temp += ".tmp-" + std::to_string(getpid());
+
+    int code = 0;
+    zip_t* archive = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive) {
+        error = "bundle " + file.string() + ": " + zipMessage(code);
+        return false;
+    }
+    for (const auto& [entry, data] : files) {
+        zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
+        if (!source || zip_file_add(archive, entry.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+            if (source) zip_source_free(source);
+            error = "bundle " + file.string() + ": " + zip_strerror(archive);
+            zip_discard(archive);
+            return false;
+        }
+    }
+    if (zip_close(archive) != 0) {
+        error = "bundle " + file.string() + ": " + zip_strerror(archive);
+        zip_discard(archive);
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        error = "bundle " + file.string() + ": " + ec.message();
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

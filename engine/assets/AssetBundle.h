@@ -1,0 +1,69 @@
+#pragma once
+// engine::AssetBundle — a downloadable package of assets: a zip archive NAME.assetBundles holding
+// NAME.prefab.json and the assets it refers to, by the same relative paths as in the assets folder.
+//
+// Paths inside the bundle resolve against the bundle first, then against the assets database behind it, so a
+// bundle may use built-in assets without carrying them. Entries whose names are absolute or contain ".." are
+// refused when the bundle is opened. Releasing the bundle (unload) keeps what was loaded from it usable.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine/assets/AssetReader.h"
+#include "engine/core/Prefab.h"
+
+typedef struct zip zip_t;
+
+namespace engine {
+
+class AssetDatabase;
+
+class AssetBundle : public AssetReader {
+public:
+    static constexpr const char* kExtension = ".assetBundles";
+
+    // Opens the bundle file; nullptr with `error` set when it is missing, not a zip archive or holds a refused
+    // entry. `assets` (the loaders and the fallback for paths the bundle lacks) must outlive the bundle.
+    static std::unique_ptr<AssetBundle> openFromFile(const std::filesystem::path& file, AssetDatabase& assets,
+                                                     std::string& error);
+    ~AssetBundle() override;
+    AssetBundle(const AssetBundle&) = delete;
+    AssetBundle& operator=(const AssetBundle&) = delete;
+
+    // NAME, from the file name NAME.assetBundles.
+    const std::string& name() const { return name_; }
+    bool loaded() const { return archive_ != nullptr; }
+    bool contains(const std::string& path) const;
+
+    // The template `name` (NAME.prefab.json inside; "NAME" or the full entry name both work), named `name`.
+    // Loaded once; nullptr with `error` set when missing, broken, or the bundle was released.
+    std::shared_ptr<Prefab> loadAsset(const std::string& name, std::string& error);
+
+    // Releases the archive. With keepLoaded the templates and assets already loaded stay usable (their
+    // holders keep them alive); without it the templates loaded from this bundle are emptied too.
+    void unload(bool keepLoaded = true);
+
+    // AssetReader, bundle first then the database.
+    bool readFile(const std::string& path, std::string& bytes, std::string& error) override;
+    std::shared_ptr<Asset> load(const std::string& path, std::type_index type, std::string& error) override;
+
+private:
+    AssetBundle(std::string name, zip_t* archive, std::unordered_map<std::string, std::uint64_t> entries,
+                AssetDatabase& assets);
+
+    std::string name_;
+    zip_t* archive_;
+    std::unordered_map<std::string, std::uint64_t> entries_;  // normalised entry path -> index in the archive
+    AssetDatabase& assets_;
+    std::unordered_map<std::string, std::shared_ptr<Asset>> loaded_;
+};
+
+// Packs a bundle: `files` maps entry paths to their contents and must hold NAME.prefab.json. The archive is
+// written beside `file` and moved into place, so a failed write never leaves half a bundle. False with `error`.
+bool writeBundle(const std::filesystem::path& file, const std::string& name,
+                 const std::map<std::string, std::string>& files, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include "engine/assets/SceneFile.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest names line and column.
+std::string parseMessage(const Json::parse_error& e) {
+    std::string text = e.what();
+    auto close = text.find("] ");
+    return close == std::string::npos ? text : text.substr(close + 2);
+}
+
+}  // namespace
+
+std::vector<Object*> readSceneText(Scene& scene, const std::string& text, const std::string& fileName,
+                                   AssetResolver& assets, Object* parent) {
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw LoadError(fileName, "", "", "malformed JSON: " + parseMessage(e));
+    }
+    if (!doc.is_object()) throw LoadError(fileName, "", "", "expected {\"format\": 1, \"objects\": [...]}");
+    for (const auto& [key, value] : doc.items())
+        if (key != "format" && key != "objects") throw LoadError(fileName, "", key, "unknown key of a scene file");
+    auto format = doc.find("format");
+    if (format == doc.end() || !format->is_number_integer() || format->get<int>() != kSceneFormat)
+        throw LoadError(fileName, "", "format", "unsupported format " + (format == doc.end() ? "(none given)" : format->dump()) +
+                                                    "; this build reads format " + std::to_string(kSceneFormat));
+    ReadContext ctx;
+    ctx.assets = &assets;
+    try {
+        return readObjects(scene, doc, ctx, parent);
+    } catch (const LoadError& e) {
+        throw LoadError(fileName, e.objectId, e.field, e.message);
+    }
+}
+
+bool loadSceneFile(Scene& scene, const std::filesystem::path& file, AssetResolver& assets, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read (missing or not permitted)";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        readSceneText(scene, text.str(), file.string(), assets);
+    } catch (const LoadError& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+std::string sceneText(const Scene& scene) {
+    WriteContext ctx;
+    Json doc = writeScene(scene, ctx);
+    doc["format"] = kSceneFormat;
+    return doc.dump(2) + "\n";
+}
+
+bool writeSceneFile(const Scene& scene, const std::filesystem::path& file, std::string& error) {
+    std::filesystem::path temp = file;
+    temp += ".tmp-" + std::to_string(getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << sceneText(scene);
+        if (!out.flush()) {
+            error = file.string() + ": cannot be written";
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        error = file.string() + ": cannot be written: " + ec.message();
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine
