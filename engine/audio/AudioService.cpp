@@ -329,6 +329,7 @@ void AudioService::Impl::purgeBuffers() {
 AudioService::AudioService(Output output) : impl_(std::make_unique<Impl>()) {
     assert(!gCurrent && "only one AudioService may exist at a time");
     gCurrent = this;
+    if (output == Output::Silent) return;
     if (!impl_->open(output)) {
         impl_->close();
         Log::warning("Audio: no output device, running silent");

@@ -7,8 +7,10 @@
 // as they would with sound, so game logic cannot tell the difference. Sources work without any service too,
 // but then nothing advances their play position (clips never end); the app always adds one.
 //
-// Loopback output (tests): nothing reaches a sound card; renderLoopback() mixes what is playing into a
-// buffer, and play positions advance only as far as has been rendered.
+// Outputs: Device (the default sound card, or OpenAL's null output where ALSOFT_DRIVERS=null); Silent (no
+// OpenAL at all: play positions follow the frame clock exactly, which keeps fixed-step headless runs
+// repeatable); Loopback (tests: nothing reaches a sound card, renderLoopback() mixes what is playing into a
+// buffer, and play positions advance only as far as has been rendered).
 #include <memory>
 #include <vector>
 
@@ -18,7 +20,7 @@ namespace engine {
 
 class AudioService : public Service {
 public:
-    enum class Output { Device, Loopback };
+    enum class Output { Device, Silent, Loopback };
     static constexpr int kLoopbackRate = 48000;  // Hz, stereo float frames
 
     explicit AudioService(Output output = Output::Device);
