@@ -16,6 +16,40 @@ std::string parseMessage(const Json::parse_error& e) {
     return close == std::string::npos ? text : text.substr(close + 2);
 }
 
+bool isFlat(const Json& list) {
+    for (const Json& e : list)
+        if (e.is_structured()) return false;
+    return true;
+}
+
+// nlohmann's indented form, except that lists of plain values ([x, y, z], ids) stay on one line.
+void pretty(const Json& j, int indent, std::string& out) {
+    const std::string pad(std::size_t(indent + 2), ' ');
+    if (j.is_object() && !j.empty()) {
+        out += "{\n";
+        bool first = true;
+        for (const auto& [key, value] : j.items()) {
+            out += (first ? "" : ",\n") + pad + Json(key).dump() + ": ";
+            pretty(value, indent + 2, out);
+            first = false;
+        }
+        out += "\n" + std::string(std::size_t(indent), ' ') + "}";
+    } else if (j.is_array() && !j.empty() && !isFlat(j)) {
+        out += "[\n";
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            out += (i ? ",\n" : "") + pad;
+            pretty(j[i], indent + 2, out);
+        }
+        out += "\n" + std::string(std::size_t(indent), ' ') + "]";
+    } else if (j.is_array()) {
+        out += "[";
+        for (std::size_t i = 0; i < j.size(); ++i) out += (i ? ", " : "") + j[i].dump();
+        out += "]";
+    } else {
+        out += j.dump();
+    }
+}
+
 }  // namespace
 
 std::vector<Object*> readSceneText(Scene& scene, const std::string& text, const std::string& fileName,
@@ -63,7 +97,9 @@ std::string sceneText(const Scene& scene) {
     WriteContext ctx;
     Json doc = writeScene(scene, ctx);
     doc["format"] = kSceneFormat;
-    return doc.dump(2) + "\n";
+    std::string text;
+    pretty(doc, 0, text);
+    return text + "\n";
 }
 
 bool writeSceneFile(const Scene& scene, const std::filesystem::path& file, std::string& error) {
