@@ -1,0 +1,60 @@
+#pragma once
+// GPU copies of meshes and textures, made on first use and remade when the asset's version() changes.
+// Entries are keyed by the asset and dropped once the asset itself is gone. Needs a current GL context.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+class GpuCache {
+public:
+    GpuCache() = default;
+    ~GpuCache();
+    GpuCache(const GpuCache&) = delete;
+    GpuCache& operator=(const GpuCache&) = delete;
+
+    // nullptr for a mesh without triangles.
+    const GpuMesh* mesh(const Mesh& mesh);
+    // The texture object (sRGB colour or linear data as the texture says); a white texel for nullptr.
+    GLuint texture(const Texture* texture);
+    // A cube map from six faces (+X, -X, +Y, -Y, +Z, -Z); keyed by the first face.
+    GLuint cubeMap(const std::array<std::shared_ptr<Texture>, 6>& faces);
+    GLuint whiteTexture();
+
+    // Frees the GPU copies of assets that no longer exist.
+    void collect();
+    std::size_t meshCount() const { return meshes_.size(); }
+
+private:
+    struct MeshEntry {
+        std::weak_ptr<const Asset> owner;
+        std::uint64_t version = 0;
+        GpuMesh gpu;
+    };
+    struct TextureEntry {
+        std::weak_ptr<const Asset> owner;
+        std::uint64_t version = 0;
+        GLuint id = 0;
+    };
+    void upload(const Mesh& mesh, GpuMesh& gpu);
+    static void release(GpuMesh& gpu);
+
+    std::unordered_map<const Mesh*, MeshEntry> meshes_;
+    std::unordered_map<const Texture*, TextureEntry> textures_;
+    std::unordered_map<const Texture*, TextureEntry> cubes_;
+    GLuint white_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/MeshFilter.h"
+
+namespace engine {
+
+void MeshRenderer::setMaterial(std::shared_ptr<Material> m) {
+    if (materials.empty())
+        materials.push_back(std::move(m));
+    else
+        materials.front() = std::move(m);
+}
+
+Mesh* MeshRenderer::mesh() {
+    if (!filter_) filter_ = object().getComponent<MeshFilter>();
+    return filter_ ? filter_->mesh.get() : nullptr;
+}
+
+const Bounds& MeshRenderer::worldBounds() {
+    Mesh* m = mesh();
+    if (!m) {
+        worldBounds_ = Bounds{object().position(), object().position()};
+        return worldBounds_;
+    }
+    unsigned tv = object().transformVersion();
+    if (m == boundsMesh_ && tv == boundsTransformVersion_ && m->version() == boundsMeshVersion_) return worldBounds_;
+    boundsMesh_ = m;
+    boundsTransformVersion_ = tv;
+    boundsMeshVersion_ = m->version();
+    // Transform the centre and take the extent along each world axis (exact for boxes, tight enough to cull).
+    Mat4 model = object().localToWorld();
+    const Bounds& b = m->bounds();
+    Vec3 centre = Vec3(model * Vec4(b.center(), 1));
+    Vec3 half = b.size() * 0.5f;
+    Vec3 extent(0);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) extent[row] += std::abs(model[col][row]) * half[col];
+    worldBounds_ = Bounds{centre - extent, centre + extent};
+    return worldBounds_;
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// engine::MeshRenderer — draws the mesh of the MeshFilter on its object with its first material
+// (engine meshes have a single index list). Disabled or on an inactive object, it draws nothing.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Mesh.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderWorld.h"
+
+namespace engine {
+
+class MeshFilter;
+
+class MeshRenderer : public RenderComponent {
+public:
+    std::vector<std::shared_ptr<Material>> materials;
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    // The first material, or nullptr.
+    Material* material() const { return materials.empty() ? nullptr : materials.front().get(); }
+    void setMaterial(std::shared_ptr<Material> m);
+
+    // The mesh of the MeshFilter on this object (looked up once, again when it goes away).
+    Mesh* mesh();
+    // World-space axis-aligned bounds of the mesh, recomputed when the object or mesh moved or changed.
+    const Bounds& worldBounds();
+
+private:
+    void enlist(RenderWorld& world) override { world.renderers.add(*this); }
+    Ref<MeshFilter> filter_;
+    Bounds worldBounds_;
+    unsigned boundsTransformVersion_ = 0;
+    std::uint64_t boundsMeshVersion_ = 0;
+    const Mesh* boundsMesh_ = nullptr;
+};
+
+}  // namespace engine

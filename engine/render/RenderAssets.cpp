@@ -1,0 +1,385 @@
+#include "engine/render/RenderAssets.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <tiny_gltf.h>
+
+#include "engine/core/Serialization.h"
+
+namespace engine {
+namespace {
+
+bool readText(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path;
+        return false;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// ---- materials ----
+
+Color readColor(const Json& j, const char* key, Color fallback) {
+    if (!j.contains(key)) return fallback;
+    ReadContext ctx;
+    Color c;
+    try {
+        FieldCodec<Color>::read(c, j.at(key), ctx);
+    } catch (const FieldError& e) {
+        throw FieldError(std::string("\"") + key + "\": " + e.what());
+    }
+    return c;
+}
+
+Vec2 readVec2(const Json& j, const char* key, Vec2 fallback) {
+    if (!j.contains(key)) return fallback;
+    const Json& v = j.at(key);
+    if (!v.is_array() || v.size() != 2) throw FieldError(std::string("\"") + key + "\": expected [x, y]");
+    return {v[0].get<float>(), v[1].get<float>()};
+}
+
+ShaderKind readShader(const Json& j) {
+    std::string name = j.value("shader", "lit");
+    if (name == "lit") return ShaderKind::Lit;
+    if (name == "unlit") return ShaderKind::Unlit;
+    if (name == "transparent") return ShaderKind::Transparent;
+    if (name == "skybox") return ShaderKind::Skybox;
+    throw FieldError("\"shader\": unknown shader \"" + name + "\" (lit, unlit, transparent, skybox)");
+}
+
+std::shared_ptr<Texture> resolveTexture(AssetResolver& assets, const std::string& path) {
+    std::string error;
+    auto asset = assets.load(path, typeid(Texture), error);
+    auto texture = std::dynamic_pointer_cast<Texture>(asset);
+    if (!texture) throw FieldError("texture " + path + ": " + (error.empty() ? "not a texture" : error));
+    return texture;
+}
+
+void readMaterial(Material& m, const Json& j, AssetResolver& assets) {
+    if (!j.is_object()) throw FieldError("expected a JSON object");
+    m.shader = readShader(j);
+    m.color = readColor(j, "color", m.color);
+    if (j.contains("texture") && !j.at("texture").is_null())
+        m.texture = resolveTexture(assets, j.at("texture").get<std::string>());
+    m.textureScale = readVec2(j, "textureScale", m.textureScale);
+    m.textureOffset = readVec2(j, "textureOffset", m.textureOffset);
+    m.emissionColor = readColor(j, "emissionColor", m.emissionColor);
+    m.emissionIntensity = j.value("emissionIntensity", m.emissionIntensity);
+    m.renderQueue = j.value("renderQueue", m.renderQueue);
+    for (const Json& k : j.value("keywords", Json::array())) m.enableKeyword(k.get<std::string>());
+    m.skyTopColor = readColor(j, "skyTopColor", m.skyTopColor);
+    m.skyHorizonColor = readColor(j, "skyHorizonColor", m.skyHorizonColor);
+    m.skyBottomColor = readColor(j, "skyBottomColor", m.skyBottomColor);
+    m.skyExponent = j.value("skyExponent", m.skyExponent);
+    if (j.contains("cubeMap")) {
+        const Json& faces = j.at("cubeMap");
+        if (!faces.is_array() || faces.size() != 6)
+            throw FieldError("\"cubeMap\": expected six texture paths (+X, -X, +Y, -Y, +Z, -Z)");
+        for (std::size_t i = 0; i < 6; ++i) m.cubeFaces[i] = resolveTexture(assets, faces[i].get<std::string>());
+    }
+}
+
+// ---- glTF ----
+
+// Reads `comps` floats per element of an accessor, converting normalised integers to 0..1.
+bool readAccessor(const tinygltf::Model& model, int index, int comps, std::vector<float>& out, std::string& error) {
+    if (index < 0 || std::size_t(index) >= model.accessors.size()) {
+        error = "accessor out of range";
+        return false;
+    }
+    const tinygltf::Accessor& a = model.accessors[std::size_t(index)];
+    if (a.bufferView < 0 || std::size_t(a.bufferView) >= model.bufferViews.size()) {
+        error = "accessor without a buffer view (sparse accessors are not supported)";
+        return false;
+    }
+    const tinygltf::BufferView& view = model.bufferViews[std::size_t(a.bufferView)];
+    const tinygltf::Buffer& buffer = model.buffers[std::size_t(view.buffer)];
+    int have = tinygltf::GetNumComponentsInType(std::uint32_t(a.type));
+    int size = tinygltf::GetComponentSizeInBytes(std::uint32_t(a.componentType));
+    int stride = a.ByteStride(view);
+    if (have < comps || size <= 0 || stride <= 0) {
+        error = "accessor has the wrong type";
+        return false;
+    }
+    std::size_t start = view.byteOffset + a.byteOffset;
+    if (a.count > 0 && start + (a.count - 1) * std::size_t(stride) + std::size_t(have * size) > buffer.data.size()) {
+        error = "accessor reads past the end of its buffer";
+        return false;
+    }
+    out.resize(a.count * std::size_t(comps));
+    for (std::size_t i = 0; i < a.count; ++i) {
+        const unsigned char* p = buffer.data.data() + start + i * std::size_t(stride);
+        for (int c = 0; c < comps; ++c) {
+            const unsigned char* e = p + c * size;
+            float v = 0;
+            switch (a.componentType) {
+                case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&v, e, 4); break;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = float(*e) / (a.normalized ? 255.f : 1.f); break;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                    std::uint16_t s;
+                    std::memcpy(&s, e, 2);
+                    v = float(s) / (a.normalized ? 65535.f : 1.f);
+                    break;
+                }
+                default: error = "unsupported component type"; return false;
+            }
+            out[i * std::size_t(comps) + std::size_t(c)] = v;
+        }
+    }
+    return true;
+}
+
+bool readIndices(const tinygltf::Model& model, int index, std::vector<std::uint32_t>& out, std::string& error) {
+    const tinygltf::Accessor& a = model.accessors.at(std::size_t(index));
+    if (a.bufferView < 0) {
+        error = "index accessor without a buffer view";
+        return false;
+    }
+    const tinygltf::BufferView& view = model.bufferViews.at(std::size_t(a.bufferView));
+    const tinygltf::Buffer& buffer = model.buffers.at(std::size_t(view.buffer));
+    int size = tinygltf::GetComponentSizeInBytes(std::uint32_t(a.componentType));
+    int stride = a.ByteStride(view);
+    std::size_t start = view.byteOffset + a.byteOffset;
+    if (size <= 0 || stride <= 0 ||
+        (a.count > 0 && start + (a.count - 1) * std::size_t(stride) + std::size_t(size) > buffer.data.size())) {
+        error = "bad index accessor";
+        return false;
+    }
+    out.resize(a.count);
+    for (std::size_t i = 0; i < a.count; ++i) {
+        const unsigned char* e = buffer.data.data() + start + i * std::size_t(stride);
+        std::uint32_t v = 0;
+        if (size == 1) v = *e;
+        if (size == 2) {
+            std::uint16_t s;
+            std::memcpy(&s, e, 2);
+            v = s;
+        }
+        if (size == 4) std::memcpy(&v, e, 4);
+        out[i] = v;
+    }
+    return true;
+}
+
+Mat4 nodeMatrix(const tinygltf::Node& n) {
+    if (n.matrix.size() == 16) {
+        Mat4 m;
+        for (int i = 0; i < 16; ++i) glm::value_ptr(m)[i] = float(n.matrix[std::size_t(i)]);
+        return m;
+    }
+    Vec3 t = n.translation.size() == 3 ? Vec3(n.translation[0], n.translation[1], n.translation[2]) : Vec3(0);
+    Quat r = n.rotation.size() == 4 ? Quat(float(n.rotation[3]), float(n.rotation[0]), float(n.rotation[1]),
+                                           float(n.rotation[2]))
+                                    : Quat(1, 0, 0, 0);
+    Vec3 s = n.scale.size() == 3 ? Vec3(n.scale[0], n.scale[1], n.scale[2]) : Vec3(1);
+    return math::trs(t, r, s);
+}
+
+bool appendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim, const Mat4& transform, Mesh& mesh,
+                     std::string& error) {
+    if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) return true;  // lines and points are not drawn
+    auto pos = prim.attributes.find("POSITION");
+    if (pos == prim.attributes.end()) {
+        error = "primitive without POSITION";
+        return false;
+    }
+    std::vector<float> p, n, uv, col;
+    if (!readAccessor(model, pos->second, 3, p, error)) return false;
+    std::size_t count = p.size() / 3;
+    auto optional = [&](const char* name, int comps, std::vector<float>& out) {
+        auto it = prim.attributes.find(name);
+        if (it == prim.attributes.end()) return true;
+        if (!readAccessor(model, it->second, comps, out, error)) return false;
+        if (out.size() / std::size_t(comps) != count) out.clear();  // mismatched attribute: ignore it
+        return true;
+    };
+    if (!optional("NORMAL", 3, n) || !optional("TEXCOORD_0", 2, uv)) return false;
+    auto colour = prim.attributes.find("COLOR_0");
+    int colourComps = 4;
+    if (colour != prim.attributes.end())
+        colourComps = tinygltf::GetNumComponentsInType(std::uint32_t(model.accessors.at(std::size_t(colour->second)).type));
+    if (!optional("COLOR_0", colourComps == 3 ? 3 : 4, col)) return false;
+
+    std::vector<std::uint32_t> local;
+    if (prim.indices >= 0) {
+        if (!readIndices(model, prim.indices, local, error)) return false;
+    } else {
+        for (std::uint32_t i = 0; i < count; ++i) local.push_back(i);
+    }
+    for (std::uint32_t i : local)
+        if (i >= count) {
+            error = "index out of range";
+            return false;
+        }
+
+    // The mirror in X turns glTF's right-handed frame into the engine's left-handed one.
+    const Mat4 mirror = glm::scale(Mat4(1), Vec3(-1, 1, 1));
+    Mat4 m = mirror * transform;
+    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
+    auto base = std::uint32_t(mesh.positions.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        mesh.positions.push_back(Vec3(m * Vec4(p[i * 3], p[i * 3 + 1], p[i * 3 + 2], 1)));
+        mesh.normals.push_back(n.empty() ? Vec3(0, 1, 0)
+                                         : glm::normalize(normalMatrix * Vec3(n[i * 3], n[i * 3 + 1], n[i * 3 + 2])));
+        mesh.uvs.push_back(uv.empty() ? Vec2(0) : Vec2(uv[i * 2], uv[i * 2 + 1]));
+    }
+    // Colours stay parallel to positions: primitives without them are white.
+    if (!col.empty() || !mesh.colors.empty()) mesh.colors.resize(base, Vec4(1));
+    for (std::size_t i = 0; i < count && !col.empty(); ++i) {
+        std::size_t c = std::size_t(colourComps == 3 ? 3 : 4);
+        mesh.colors.push_back(Vec4(col[i * c], col[i * c + 1], col[i * c + 2], c == 4 ? col[i * c + 3] : 1.f));
+    }
+    if (!mesh.colors.empty()) mesh.colors.resize(mesh.positions.size(), Vec4(1));
+    // The mirror also flips the winding; swap two corners to keep faces outward.
+    for (std::size_t t = 0; t + 2 < local.size(); t += 3)
+        mesh.indices.insert(mesh.indices.end(), {base + local[t], base + local[t + 2], base + local[t + 1]});
+    if (n.empty()) mesh.recalculateNormals();
+    return true;
+}
+
+bool appendNode(const tinygltf::Model& model, int index, const Mat4& parent, Mesh& mesh, std::string& error, int depth) {
+    if (index < 0 || std::size_t(index) >= model.nodes.size() || depth > 64) {
+        error = "bad node reference";
+        return false;
+    }
+    const tinygltf::Node& node = model.nodes[std::size_t(index)];
+    Mat4 world = parent * nodeMatrix(node);
+    if (node.mesh >= 0 && std::size_t(node.mesh) < model.meshes.size())
+        for (const tinygltf::Primitive& prim : model.meshes[std::size_t(node.mesh)].primitives)
+            if (!appendPrimitive(model, prim, world, mesh, error)) return false;
+    for (int child : node.children)
+        if (!appendNode(model, child, world, mesh, error, depth + 1)) return false;
+    return true;
+}
+
+// Images are not needed for meshes; skip decoding them.
+bool skipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+    return true;
+}
+
+std::shared_ptr<Mesh> buildMesh(const tinygltf::Model& model, const std::string& path, std::string& error) {
+    auto mesh = std::make_shared<Mesh>();
+    bool ok = true;
+    if (!model.scenes.empty()) {
+        int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
+        for (int root : model.scenes.at(std::size_t(sceneIndex)).nodes)
+            ok = ok && appendNode(model, root, Mat4(1), *mesh, error, 0);
+    } else {
+        for (const tinygltf::Mesh& m : model.meshes)
+            for (const tinygltf::Primitive& prim : m.primitives) ok = ok && appendPrimitive(model, prim, Mat4(1), *mesh, error);
+    }
+    if (!ok) {
+        error = path + ": " + error;
+        return nullptr;
+    }
+    if (mesh->indices.empty()) {
+        error = path + ": no triangles";
+        return nullptr;
+    }
+    mesh->setPath(path);
+    mesh->setName(model.meshes.empty() ? path : model.meshes.front().name);
+    mesh->markChanged();
+    return mesh;
+}
+
+std::string gltfMessage(const std::string& path, const std::string& err) {
+    return "cannot read glTF " + path + (err.empty() ? "" : ": " + err);
+}
+
+}  // namespace
+
+std::shared_ptr<Material> loadMaterialText(const std::string& text, const std::string& path, AssetResolver& assets,
+                                           std::string& error) {
+    auto m = std::make_shared<Material>();
+    try {
+        readMaterial(*m, Json::parse(text), assets);
+    } catch (const std::exception& e) {
+        error = "material " + path + ": " + e.what();
+        return nullptr;
+    }
+    m->setPath(path);
+    return m;
+}
+
+std::shared_ptr<Asset> loadMaterialFile(const std::string& path, AssetResolver& assets, std::string& error) {
+    std::string text;
+    if (!readText(path, text, error)) return nullptr;
+    return loadMaterialText(text, path, assets, error);
+}
+
+std::shared_ptr<Asset> loadTextureFile(const std::string& path, std::string& error) {
+    return Texture::loadFile(path, error);
+}
+
+std::shared_ptr<Texture> loadTextureBytes(const std::vector<std::uint8_t>& bytes, const std::string& path,
+                                          std::string& error) {
+    return Texture::decode(bytes, path, error);
+}
+
+std::shared_ptr<Asset> loadMeshFile(const std::string& path, std::string& error) {
+    tinygltf::TinyGLTF loader;
+    loader.SetImageLoader(skipImage, nullptr);
+    tinygltf::Model model;
+    std::string err, warn;
+    bool ok = endsWith(path, ".glb") ? loader.LoadBinaryFromFile(&model, &err, &warn, path)
+                                     : loader.LoadASCIIFromFile(&model, &err, &warn, path);
+    if (!ok) {
+        error = gltfMessage(path, err);
+        return nullptr;
+    }
+    return buildMesh(model, path, error);
+}
+
+std::shared_ptr<Mesh> loadMeshBytes(const std::vector<std::uint8_t>& bytes, const std::string& path,
+                                    std::string& error) {
+    tinygltf::TinyGLTF loader;
+    loader.SetImageLoader(skipImage, nullptr);
+    tinygltf::Model model;
+    std::string err, warn;
+    bool ok = endsWith(path, ".glb")
+                  ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), unsigned(bytes.size()), "")
+                  : loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
+                                               unsigned(bytes.size()), "");
+    if (!ok) {
+        error = gltfMessage(path, err);
+        return nullptr;
+    }
+    return buildMesh(model, path, error);
+}
+
+std::shared_ptr<AnimatorController> loadAnimatorControllerText(const std::string& text, const std::string& path,
+                                                               std::string& error) {
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const std::exception& e) {
+        error = path + ": " + e.what();
+        return nullptr;
+    }
+    auto c = AnimatorController::parse(doc, error);
+    if (!c) {
+        error = path + ": " + error;
+        return nullptr;
+    }
+    c->setPath(path);
+    return c;
+}
+
+std::shared_ptr<Asset> loadAnimatorControllerFile(const std::string& path, std::string& error) {
+    std::string text;
+    if (!readText(path, text, error)) return nullptr;
+    return loadAnimatorControllerText(text, path, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,284 @@
+#include "engine/render/RenderService.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+
+#include <stb_image_write.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderWorld.h"
+
+namespace engine {
+namespace {
+
+QualitySettings qualityFor(int level) {
+    switch (level) {
+        case 0: return {0.75f, 0, 0, 0.6f};
+        case 1: return {0.85f, 1024, 100, 0.8f};
+        default: return {1.0f, 2048, 150, 1.0f};
+    }
+}
+
+}  // namespace
+
+RenderService::~RenderService() { close(); }
+
+bool RenderService::open(const WindowSettings& settings, std::string& error) {
+    if (isOpen()) return true;
+    headless_ = settings.headless;
+    // Headless runs need no display: SDL's offscreen driver gives a GL context on Mesa's software renderer.
+    if (headless_ && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError() +
+                (headless_ ? "" : " (no display? run with --headless)");
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (headless_) flags |= SDL_WINDOW_HIDDEN;
+    if (settings.resizable && !headless_) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.fullscreen && !headless_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(settings.width, 1), std::max(settings.height, 1), flags);
+    if (!window_) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_ || epoxy_gl_version() < 33) {
+        error = std::string("cannot create an OpenGL 3.3 core context: ") + (context_ ? "version too old" : SDL_GetError());
+        close();
+        return false;
+    }
+    renderer_ = std::make_unique<Renderer>();
+    if (!renderer_->init(error)) {
+        close();
+        return false;
+    }
+    fullscreen_ = settings.fullscreen && !headless_;
+    setVSync(settings.vsync && !headless_);
+    setQualityLevel(settings.qualityLevel);
+    Log::info(std::string("Renderer: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    frameStart_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void RenderService::close() {
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        renderer_.reset();
+        release(scene_);
+        release(frame_);
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    drawn_ = false;
+}
+
+const RenderStats& RenderService::stats() const {
+    static const RenderStats none;
+    return renderer_ ? renderer_->stats() : none;
+}
+
+Renderer& RenderService::renderer() {
+    assert(renderer_ && "RenderService::renderer() needs an open window");
+    return *renderer_;
+}
+
+void RenderService::beginFrame(Runtime& runtime) {
+    frameStart_ = SDL_GetPerformanceCounter();
+    if (!isOpen()) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) runtime.quit();
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullscreen(!fullscreen_);
+        // Copy: a listener may add or remove listeners.
+        std::vector<Listener> now = listeners_;
+        for (const Listener& l : now) l.fn(e);
+    }
+}
+
+int RenderService::addEventListener(EventListener listener) {
+    listeners_.push_back({nextId_, std::move(listener)});
+    return nextId_++;
+}
+
+void RenderService::removeEventListener(int id) {
+    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+}
+
+int RenderService::addOverlay(int order, Overlay overlay) {
+    OverlayEntry entry{nextId_, order, std::move(overlay)};
+    auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                               [](int o, const OverlayEntry& e) { return o < e.order; });
+    overlays_.insert(at, std::move(entry));
+    return nextId_++;
+}
+
+void RenderService::removeOverlay(int id) {
+    std::erase_if(overlays_, [id](const OverlayEntry& o) { return o.id == id; });
+}
+
+void RenderService::resize(Target& t, int width, int height) {
+    if (t.fbo && t.width == width && t.height == height) return;
+    if (!t.fbo) {
+        glGenFramebuffers(1, &t.fbo);
+        glGenRenderbuffers(1, &t.colour);
+        glGenRenderbuffers(1, &t.depth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, t.colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    t.width = width;
+    t.height = height;
+}
+
+void RenderService::release(Target& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.colour) glDeleteRenderbuffers(1, &t.colour);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t = {};
+}
+
+void RenderService::renderCameras(Runtime& runtime, const Target& target) {
+    std::vector<RenderWorld*> worlds;
+    for (Scene* s : {&runtime.activeScene(), &runtime.persistentScene()})
+        if (RenderWorld* w = s->findSystem<RenderWorld>()) worlds.push_back(w);
+    std::vector<Camera*> cameras;
+    for (RenderWorld* w : worlds) w->cameras.forEach(w->scene(), [&](Camera& c) { cameras.push_back(&c); });
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(0, 0, target.width, target.height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    RenderSettings* settings = RenderSettings::find(runtime.activeScene());
+    for (Camera* c : cameras) renderer_->renderCamera(*c, worlds, settings, target.fbo, target.width, target.height);
+}
+
+void RenderService::render(Runtime& runtime) {
+    if (!isOpen()) return;
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    if (width_ <= 0 || height_ <= 0) return;  // minimised
+    renderer_->beginFrame();
+    resize(frame_, width_, height_);
+    float scale = renderer_->quality().resolutionScale;
+    bool scaled = scale < 0.999f;
+    if (scaled) resize(scene_, std::max(1, int(float(width_) * scale)), std::max(1, int(float(height_) * scale)));
+
+    // Mesh colours come from the vertex array when a mesh has them; keep the fallback attribute white.
+    glVertexAttrib4f(3, 1, 1, 1, 1);
+    renderCameras(runtime, scaled ? scene_ : frame_);
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
+        glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, frame_.width, frame_.height, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+    glViewport(0, 0, width_, height_);
+    std::vector<OverlayEntry> now = overlays_;
+    for (const OverlayEntry& o : now) {
+        glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+        glViewport(0, 0, width_, height_);
+        o.fn(width_, height_);
+    }
+    drawn_ = true;
+    writePendingScreenshot();
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(window_);
+}
+
+void RenderService::endFrame(Runtime&) {
+    if (!isOpen() || headless_ || targetFrameRate_ <= 0) return;
+    double frequency = double(SDL_GetPerformanceFrequency());
+    double elapsed = double(SDL_GetPerformanceCounter() - frameStart_) / frequency;
+    double wait = 1.0 / double(targetFrameRate_) - elapsed;
+    if (wait > 0.0005) SDL_Delay(Uint32(wait * 1000.0));
+}
+
+void RenderService::requestScreenshot(const std::string& path) { screenshotPath_ = path; }
+
+void RenderService::writePendingScreenshot() {
+    if (screenshotPath_.empty()) return;
+    std::string error;
+    if (saveScreenshot(screenshotPath_, error))
+        Log::info("Screenshot written to " + screenshotPath_);
+    else
+        Log::error(error);
+    screenshotPath_.clear();
+}
+
+bool RenderService::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+    if (!isOpen() || !drawn_ || !frame_.fbo) return false;
+    width = frame_.width;
+    height = frame_.height;
+    std::vector<std::uint8_t> raw(std::size_t(width) * std::size_t(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // OpenGL's rows start at the bottom; images start at the top.
+    rgba.resize(raw.size());
+    std::size_t row = std::size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(raw.data() + std::size_t(height - 1 - y) * row, row, rgba.data() + std::size_t(y) * row);
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the frame is opaque whatever was blended
+    return true;
+}
+
+bool RenderService::saveScreenshot(const std::string& path, std::string& error) const {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!readPixels(rgba, w, h)) {
+        error = "screenshot " + path + ": no frame has been drawn";
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+        error = "screenshot " + path + ": cannot write the file";
+        return false;
+    }
+    return true;
+}
+
+void RenderService::setQualityLevel(int level) {
+    quality_ = std::clamp(level, 0, kQualityLevels - 1);
+    if (renderer_) renderer_->setQuality(qualityFor(quality_));
+}
+
+void RenderService::setVSync(bool on) {
+    vsync_ = on;
+    if (!isOpen()) return;
+    // Adaptive sync first, plain sync if the driver has no adaptive mode.
+    if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void RenderService::setFullscreen(bool on) {
+    fullscreen_ = on;
+    if (window_ && !headless_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#pragma once
+// engine::RenderService — the window, the OpenGL context and the frame's drawing, as a Runtime service.
+//
+// beginFrame(): polls SDL's events once and hands each to the listeners (input, UI); a quit request
+//   (window closed) calls Runtime::quit(); F11 toggles full screen.
+// render(): every enabled camera of the active and the persistent scene, lowest depth first, into the scene
+//   image (at the quality level's resolution scale); then the overlays (the UI) by order at full resolution
+//   into the frame image; then a pending screenshot is written and the frame is shown.
+// endFrame(): holds the target frame rate (windowed runs only; headless runs go as fast as they can).
+//
+// Overlays and listeners run with the frame's framebuffer bound and its full size as viewport: draw into the
+// bound framebuffer, do not bind framebuffer 0.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+struct WindowSettings {
+    std::string title = "Railcab";
+    int width = 1280;   // px
+    int height = 720;   // px
+    bool headless = false;  // hidden window; picks SDL's offscreen video driver unless SDL_VIDEODRIVER is set
+    bool fullscreen = false;
+    bool resizable = true;
+    bool vsync = true;
+    int qualityLevel = 2;   // 0..2
+};
+
+class RenderService : public Service {
+public:
+    static constexpr int kQualityLevels = 3;
+    using EventListener = std::function<void(const SDL_Event&)>;
+    using Overlay = std::function<void(int width, int height)>;  // drawable size in px
+
+    RenderService() = default;
+    ~RenderService() override;
+    RenderService(const RenderService&) = delete;
+    RenderService& operator=(const RenderService&) = delete;
+
+    // Creates the window and an OpenGL 3.3 core context. False with a message when no display or GL is there.
+    bool open(const WindowSettings& settings, std::string& error);
+    void close();
+    bool isOpen() const { return context_ != nullptr; }
+
+    void beginFrame(Runtime& runtime) override;
+    void render(Runtime& runtime) override;
+    void endFrame(Runtime& runtime) override;
+
+    // Returns an id for removal. Listeners are called in the order they were added.
+    int addEventListener(EventListener listener);
+    void removeEventListener(int id);
+    // Overlays draw after the cameras, lowest order first.
+    int addOverlay(int order, Overlay overlay);
+    void removeOverlay(int id);
+
+    // Writes the frame drawn by the next render() as a PNG file (errors are logged).
+    void requestScreenshot(const std::string& path);
+    bool screenshotPending() const { return !screenshotPath_.empty(); }
+    // Writes the last frame now; false with `error` when nothing was drawn yet or the file cannot be written.
+    bool saveScreenshot(const std::string& path, std::string& error) const;
+    // The last frame as RGBA8, first row at the top.
+    bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+
+    SDL_Window* window() const { return window_; }
+    SDL_GLContext context() const { return context_; }
+    // The size of the frame in pixels (the window's drawable size).
+    int drawableWidth() const { return width_; }
+    int drawableHeight() const { return height_; }
+
+    // 0: low (75 % resolution, no shadows, 60 % draw distance), 1: medium, 2: high. Clamped to 0..2.
+    void setQualityLevel(int level);
+    int qualityLevel() const { return quality_; }
+    void setVSync(bool on);
+    bool vsync() const { return vsync_; }
+    // Frames per second to hold in windowed runs; 0 or less = no limit.
+    void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    int targetFrameRate() const { return targetFrameRate_; }
+    void setFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+
+    // Counts of the last frame (all zero while closed).
+    const RenderStats& stats() const;
+    // Only while open.
+    Renderer& renderer();
+
+private:
+    struct Target {
+        GLuint fbo = 0, colour = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    struct Listener {
+        int id;
+        EventListener fn;
+    };
+    struct OverlayEntry {
+        int id;
+        int order;
+        Overlay fn;
+    };
+    static void resize(Target& t, int width, int height);
+    static void release(Target& t);
+    void renderCameras(Runtime& runtime, const Target& target);
+    void writePendingScreenshot();
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool headless_ = false;
+    bool vsync_ = true;
+    bool fullscreen_ = false;
+    int quality_ = 2;
+    int targetFrameRate_ = 0;
+    int width_ = 0, height_ = 0;
+    bool drawn_ = false;
+    std::uint64_t frameStart_ = 0;  // SDL performance counter at the start of the frame
+
+    std::unique_ptr<Renderer> renderer_;  // lives exactly as long as the GL context
+    Target scene_, frame_;
+    std::vector<Listener> listeners_;
+    std::vector<OverlayEntry> overlays_;
+    int nextId_ = 1;
+    std::string screenshotPath_;
+};
+
+}  // namespace engine

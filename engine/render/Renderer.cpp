@@ -1,0 +1,444 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Shaders.h"
+
+namespace engine {
+namespace {
+
+float toLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+Vec3 toLinear(const Color& c) { return {toLinear(c.r), toLinear(c.g), toLinear(c.b)}; }
+
+constexpr int kTransparentFrom = 2500;  // render queues from here on blend
+constexpr GLint kShadowUnit = 1;
+constexpr GLint kCubeUnit = 2;
+
+}  // namespace
+
+// Lighting of one camera's view, in linear light.
+struct Renderer::Environment {
+    Vec3 sunDirection{0, -1, 0};  // the way the light travels
+    Vec3 sunColor{0};
+    bool sunShadows = false;
+    Vec3 ambientSky{0}, ambientEquator{0}, ambientGround{0};
+    Vec4 fog{0};  // mode, start, end, density
+    Vec3 fogColor{0};
+    const Material* sky = nullptr;
+    int lightCount = 0;
+    Vec4 lightPosition[shaders::kMaxLights];
+    Vec4 lightColor[shaders::kMaxLights];
+    Vec4 lightDirection[shaders::kMaxLights];
+};
+
+struct Renderer::DrawItem {
+    const GpuMesh* mesh;
+    const Material* material;
+    Mat4 model;
+    float distance;  // u from the camera, for ordering
+    int queue;
+};
+
+Renderer::Renderer() {
+    defaultMaterial_ = std::make_shared<Material>();
+    defaultMaterial_->color = {0.8f, 0.8f, 0.8f, 1};
+    defaultSky_ = std::make_shared<Material>();
+    defaultSky_->shader = ShaderKind::Skybox;
+}
+
+Renderer::~Renderer() {
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+    if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+}
+
+bool Renderer::init(std::string& error) {
+    struct Build {
+        ShaderProgram& program;
+        const char* vs;
+        const char* fs;
+        const char* name;
+    };
+    for (const Build& b : {Build{surface_, shaders::kSurfaceVertex, shaders::kSurfaceFragment, "surface"},
+                           Build{shadow_, shaders::kShadowVertex, shaders::kShadowFragment, "shadow"},
+                           Build{sky_, shaders::kSkyVertex, shaders::kSkyFragment, "sky"},
+                           Build{particle_, shaders::kParticleVertex, shaders::kParticleFragment, "particle"}}) {
+        std::string why;
+        if (!b.program.build(b.vs, b.fs, why)) {
+            error = std::string(b.name) + " program: " + why;
+            return false;
+        }
+    }
+    locModel_ = surface_.location("u_model");
+    locNormalMatrix_ = surface_.location("u_normalMatrix");
+    locLightMvp_ = shadow_.location("u_lightModelViewProj");
+    surface_.use();
+    surface_.set("u_texture", 0);
+    surface_.set("u_shadowMap", kShadowUnit);
+    sky_.use();
+    sky_.set("u_cubeMap", kCubeUnit);
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void Renderer::beginFrame() {
+    stats_ = {};
+    if (++frames_ % 300 == 0) cache_.collect();
+}
+
+Renderer::Environment Renderer::environment(const std::vector<RenderWorld*>& worlds, RenderSettings* settings,
+                                            const Vec3& eye, const Frustum& frustum) {
+    static const RenderSettings defaults;
+    const RenderSettings& s = settings ? *settings : defaults;
+    Environment env;
+    float ambientScale = s.ambientIntensity;
+    env.ambientSky = toLinear(s.ambientColor) * ambientScale;
+    bool flat = s.ambientMode == AmbientMode::Flat;
+    env.ambientEquator = flat ? env.ambientSky : toLinear(s.ambientEquatorColor) * ambientScale;
+    env.ambientGround = flat ? env.ambientSky : toLinear(s.ambientGroundColor) * ambientScale;
+    if (s.fog) env.fog = Vec4(float(int(s.fogMode) + 1), s.fogStart, s.fogEnd, s.fogDensity);
+    env.fogColor = toLinear(s.fogColor);
+    env.sky = s.skybox && s.skybox->shader == ShaderKind::Skybox ? s.skybox.get() : defaultSky_.get();
+
+    // The main light: the one named by the settings, else the brightest directional light.
+    Light* sun = s.sun.get();
+    if (sun && (!sun->isActiveAndEnabled() || sun->type != LightType::Directional)) sun = nullptr;
+    struct Candidate {
+        Light* light;
+        float distance;
+    };
+    std::vector<Candidate> local;
+    for (RenderWorld* w : worlds) {
+        w->lights.forEach(w->scene(), [&](Light& l) {
+            if (l.type == LightType::Directional) {
+                if (!s.sun && (!sun || l.intensity > sun->intensity)) sun = &l;
+                return;
+            }
+            Vec3 p = l.object().position();
+            if (l.range <= 0 || l.intensity <= 0 || !frustum.intersectsSphere(p, l.range)) return;
+            local.push_back({&l, glm::length(p - eye)});
+        });
+    }
+    if (sun) {
+        env.sunDirection = glm::normalize(sun->object().forward());
+        env.sunColor = toLinear(sun->color) * sun->intensity;
+        env.sunShadows = sun->castShadows;
+    }
+    std::sort(local.begin(), local.end(), [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    for (const Candidate& c : local) {
+        if (env.lightCount == shaders::kMaxLights) break;
+        const Light& l = *c.light;
+        int i = env.lightCount++;
+        env.lightPosition[i] = Vec4(l.object().position(), l.range);
+        env.lightColor[i] = Vec4(toLinear(l.color) * l.intensity, l.type == LightType::Spot ? 1.f : 0.f);
+        float half = std::clamp(l.spotAngle, 1.f, 179.f) * 0.5f * math::kDeg2Rad;
+        env.lightDirection[i] = Vec4(glm::normalize(l.object().forward()), std::cos(half));
+    }
+    return env;
+}
+
+void Renderer::drawSky(const Camera& camera, const Environment& env, float aspect) {
+    const Material& m = *env.sky;
+    Mat4 rotationOnly = Camera::viewMatrix(Vec3(0), camera.object().rotation());
+    Mat4 proj = glm::perspective(std::clamp(camera.fieldOfView, 0.1f, 179.f) * math::kDeg2Rad, aspect, 0.1f, 10.f);
+    sky_.use();
+    sky_.set("u_inverseViewProj", glm::inverse(proj * rotationOnly));
+    bool cube = m.hasCubeMap();
+    sky_.set("u_cube", cube ? 1 : 0);
+    if (cube) {
+        glActiveTexture(GL_TEXTURE0 + kCubeUnit);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, cache_.cubeMap(m.cubeFaces));
+        glActiveTexture(GL_TEXTURE0);
+    }
+    sky_.set("u_top", toLinear(m.skyTopColor));
+    sky_.set("u_horizon", toLinear(m.skyHorizonColor));
+    sky_.set("u_bottom", toLinear(m.skyBottomColor));
+    sky_.set("u_exponent", std::max(m.skyExponent, 0.01f));
+    sky_.set("u_sunDirection", env.sunDirection);
+    sky_.set("u_sunColor", env.sunColor);
+    sky_.set("u_fogOn", env.fog.x > 0 ? 1 : 0);
+    sky_.set("u_fogColor", env.fogColor);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::renderShadowMap(const std::vector<RenderWorld*>& worlds, const Environment& env, const Camera& camera,
+                               float aspect, Mat4& shadowMatrix) {
+    int size = quality_.shadowMapSize;
+    if (shadowSize_ != size) {
+        if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        shadowSize_ = size;
+    }
+    // A sphere around the near part of the camera's view, seen from the light, snapped to whole texels so
+    // that shadow edges do not crawl as the camera moves.
+    float reach = std::min(quality_.shadowDistance, camera.farClip);
+    float tanHalf = std::tan(std::clamp(camera.fieldOfView, 1.f, 179.f) * 0.5f * math::kDeg2Rad);
+    float cornerSpread = reach * tanHalf * std::sqrt(1 + aspect * aspect);
+    float centreAlong = reach * 0.5f;
+    float radius = std::sqrt(centreAlong * centreAlong + cornerSpread * cornerSpread);
+    Vec3 centre = camera.object().position() + camera.object().forward() * centreAlong;
+    Quat lightRotation = math::lookRotation(env.sunDirection, std::abs(env.sunDirection.y) > 0.99f ? math::kForward : math::kUp);
+    Mat4 lightView = Camera::viewMatrix(Vec3(0), lightRotation);
+    float texel = 2 * radius / float(size);
+    Vec4 c = lightView * Vec4(centre, 1);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const float behind = 300;  // u: casters this far towards the light still throw shadows into the view
+    Mat4 proj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - radius - behind,
+                           -c.z + radius);
+    Mat4 lightViewProj = proj * lightView;
+    shadowMatrix = lightViewProj;
+    Frustum lightFrustum(lightViewProj);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    shadow_.use();
+    for (RenderWorld* w : worlds) {
+        w->renderers.forEach(w->scene(), [&](MeshRenderer& r) {
+            if (!r.castShadows) return;
+            Mesh* mesh = r.mesh();
+            const Material* m = r.material();
+            if (!mesh || (m && (m->shader == ShaderKind::Transparent || m->shader == ShaderKind::Skybox))) return;
+            if (!lightFrustum.intersects(r.worldBounds())) return;
+            const GpuMesh* gpu = cache_.mesh(*mesh);
+            if (!gpu) return;
+            Mat4 mvp = lightViewProj * r.object().localToWorld();
+            glUniformMatrix4fv(locLightMvp_, 1, GL_FALSE, &mvp[0][0]);
+            glBindVertexArray(gpu->vao);
+            glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats_.shadowDrawCalls;
+        });
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::bindSurfaceEnvironment(const Environment& env, const Vec3& eye, const Mat4& viewProj,
+                                      const Mat4& shadowMatrix, bool shadows) {
+    surface_.use();
+    surface_.set("u_viewProj", viewProj);
+    surface_.set("u_shadowMatrix", shadowMatrix);
+    surface_.set("u_sunDirection", env.sunDirection);
+    surface_.set("u_sunColor", env.sunColor);
+    surface_.set("u_ambientSky", env.ambientSky);
+    surface_.set("u_ambientEquator", env.ambientEquator);
+    surface_.set("u_ambientGround", env.ambientGround);
+    surface_.set("u_cameraPosition", eye);
+    surface_.set("u_fog", env.fog);
+    surface_.set("u_fogColor", env.fogColor);
+    surface_.set("u_lightCount", env.lightCount);
+    if (env.lightCount > 0) {
+        glUniform4fv(surface_.location("u_lightPosition[0]"), env.lightCount, &env.lightPosition[0][0]);
+        glUniform4fv(surface_.location("u_lightColor[0]"), env.lightCount, &env.lightColor[0][0]);
+        glUniform4fv(surface_.location("u_lightDirection[0]"), env.lightCount, &env.lightDirection[0][0]);
+    }
+    surface_.set("u_shadows", shadows ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    surface_.set("u_shadowTexel", shadowSize_ > 0 ? 1.f / float(shadowSize_) : 0.f);
+}
+
+void Renderer::bindMaterial(const Material& m) {
+    Vec3 base = toLinear(m.color);
+    surface_.set("u_color", Vec4(base, m.color.a));
+    Vec3 emission = m.emissionEnabled() ? toLinear(m.emissionColor) * m.emissionIntensity : Vec3(0);
+    surface_.set("u_emission", emission);
+    surface_.set("u_lit", m.shader == ShaderKind::Unlit ? 0 : 1);
+    surface_.set("u_uvTransform", Vec4(m.textureScale, m.textureOffset));
+    glBindTexture(GL_TEXTURE_2D, cache_.texture(m.texture.get()));
+}
+
+void Renderer::drawItems(std::vector<DrawItem>& items) {
+    const Material* bound = nullptr;
+    for (const DrawItem& item : items) {
+        if (item.material != bound) {
+            bindMaterial(*item.material);
+            bound = item.material;
+        }
+        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix4fv(locModel_, 1, GL_FALSE, &item.model[0][0]);
+        glUniformMatrix3fv(locNormalMatrix_, 1, GL_FALSE, &normalMatrix[0][0]);
+        glBindVertexArray(item.mesh->vao);
+        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += item.mesh->indexCount / 3;
+    }
+}
+
+void Renderer::drawParticles(const std::vector<RenderWorld*>& worlds, const Environment& env, const Camera& camera,
+                             const Mat4& viewProj) {
+    Vec3 right = camera.object().right(), up = camera.object().up();
+    for (RenderWorld* w : worlds) {
+        w->particles.forEach(w->scene(), [&](ParticleSystem& ps) {
+            if (ps.particleCount() == 0) return;
+            particleVertices_.clear();
+            for (const ParticleSystem::Particle& p : ps.particles()) {
+                float half = ps.sizeOf(p) * 0.5f;
+                Color c = ps.colorOf(p);
+                Vec3 lin = toLinear(c);
+                const Vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+                for (const Vec2& k : corners) {
+                    Vec3 pos = p.position + (right * k.x + up * k.y) * half;
+                    particleVertices_.insert(particleVertices_.end(),
+                                             {pos.x, pos.y, pos.z, k.x, k.y, lin.x, lin.y, lin.z, c.a});
+                }
+            }
+            particle_.use();
+            particle_.set("u_viewProj", viewProj);
+            particle_.set("u_cameraPosition", camera.object().position());
+            particle_.set("u_fog", env.fog);
+            particle_.set("u_fogColor", env.fogColor);
+            particle_.set("u_additive", ps.additive ? 1 : 0);
+            glBlendFunc(GL_SRC_ALPHA, ps.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            glBindVertexArray(particleVao_);
+            glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleVertices_.size() * sizeof(float)),
+                         particleVertices_.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, GLsizei(particleVertices_.size() / 9));
+            stats_.particles += int(ps.particleCount());
+        });
+    }
+}
+
+void Renderer::renderCamera(Camera& camera, const std::vector<RenderWorld*>& worlds, RenderSettings* settings,
+                            GLuint target, int width, int height) {
+    ++stats_.cameras;
+    glm::ivec4 rect = camera.pixelRect(width, height);
+    if (rect.z <= 0 || rect.w <= 0) return;
+    float aspect = float(rect.z) / float(rect.w);
+    float farPlane = camera.farClip * std::max(quality_.drawDistanceScale, 0.01f);
+    Mat4 view = camera.viewMatrix();
+    Mat4 viewProj = camera.projectionMatrix(aspect, farPlane) * view;
+    Frustum frustum(viewProj);
+    Vec3 eye = camera.object().position();
+    Vec3 forward = camera.object().forward();
+    Environment env = environment(worlds, settings, eye, frustum);
+
+    // Collect what the camera sees before touching GL state, so the shadow pass can follow.
+    std::vector<DrawItem> opaque, transparent;
+    for (RenderWorld* w : worlds) {
+        w->renderers.forEach(w->scene(), [&](MeshRenderer& r) {
+            Mesh* mesh = r.mesh();
+            if (!mesh) return;
+            const Bounds& b = r.worldBounds();
+            if (!frustum.intersects(b)) {
+                ++stats_.culledRenderers;
+                return;
+            }
+            ++stats_.visibleRenderers;
+            const GpuMesh* gpu = cache_.mesh(*mesh);
+            if (!gpu) return;
+            const Material* m = r.material() ? r.material() : defaultMaterial_.get();
+            if (m->shader == ShaderKind::Skybox) return;
+            DrawItem item{gpu, m, r.object().localToWorld(), glm::dot(b.center() - eye, forward), m->effectiveRenderQueue()};
+            (item.queue >= kTransparentFrom ? transparent : opaque).push_back(item);
+        });
+    }
+
+    Mat4 shadowMatrix(1);
+    bool shadows = quality_.shadowMapSize > 0 && env.sunShadows && glm::length(env.sunColor) > 0;
+    if (shadows) renderShadowMap(worlds, env, camera, aspect, shadowMatrix);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(rect.x, rect.y, rect.z, rect.w);
+    glScissor(rect.x, rect.y, rect.z, rect.w);
+    glEnable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawSky(camera, env, aspect);
+            break;
+        case CameraClearFlags::SolidColor:
+            glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b,
+                         camera.backgroundColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClearFlags::Nothing: break;
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Engine triangles wind clockwise seen from the front in the left-handed frame; the Z flip of the view
+    // matrix keeps them clockwise in OpenGL's frame.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    bindSurfaceEnvironment(env, eye, viewProj, shadowMatrix, shadows);
+
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.material != b.material) return a.material < b.material;
+        return a.distance < b.distance;  // front to back: hidden fragments fail the depth test early
+    });
+    drawItems(opaque);
+
+    std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.distance > b.distance;
+    });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    drawItems(transparent);
+    drawParticles(worlds, env, camera, viewProj);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine

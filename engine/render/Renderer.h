@@ -1,0 +1,91 @@
+#pragma once
+// engine::Renderer — the forward renderer behind RenderService: draws one camera's view of the render worlds
+// (sky, shadow map of the main directional light, opaque surfaces front to back by material, transparent
+// surfaces back to front, particles) into the framebuffer that is bound when it is called.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/GpuCache.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class Material;
+class MeshRenderer;
+class RenderSettings;
+class RenderWorld;
+
+// Counts of the frame so far; reset by beginFrame().
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;         // surface draws of the camera passes (sky and particles not counted)
+    int visibleRenderers = 0;  // renderers inside a camera's view volume (summed over cameras)
+    int culledRenderers = 0;   // renderers outside it: behind the camera, beyond the far clip, off to a side
+    int shadowDrawCalls = 0;
+    int triangles = 0;
+    int particles = 0;
+};
+
+struct QualitySettings {
+    float resolutionScale = 1;    // of the drawable size, for the 3D scene (the UI stays sharp)
+    int shadowMapSize = 2048;     // texels; 0 switches shadows off
+    float shadowDistance = 150;   // u from the camera covered by the shadow map
+    float drawDistanceScale = 1;  // multiplies every camera's far clip
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Builds the programs; needs a current GL 3.3 core context.
+    bool init(std::string& error);
+    void beginFrame();
+    // `target` is the framebuffer object bound for drawing, of width × height pixels.
+    void renderCamera(Camera& camera, const std::vector<RenderWorld*>& worlds, RenderSettings* settings,
+                      GLuint target, int width, int height);
+
+    void setQuality(const QualitySettings& q) { quality_ = q; }
+    const QualitySettings& quality() const { return quality_; }
+    const RenderStats& stats() const { return stats_; }
+    GpuCache& cache() { return cache_; }
+
+private:
+    struct Environment;
+    struct DrawItem;
+    Environment environment(const std::vector<RenderWorld*>& worlds, RenderSettings* settings, const Vec3& eye,
+                            const class Frustum& frustum);
+    void drawSky(const Camera& camera, const Environment& env, float aspect);
+    void renderShadowMap(const std::vector<RenderWorld*>& worlds, const Environment& env, const Camera& camera,
+                         float aspect, Mat4& shadowMatrix);
+    void bindSurfaceEnvironment(const Environment& env, const Vec3& eye, const Mat4& viewProj,
+                                const Mat4& shadowMatrix, bool shadows);
+    void bindMaterial(const Material& m);
+    void drawItems(std::vector<DrawItem>& items);
+    void drawParticles(const std::vector<RenderWorld*>& worlds, const Environment& env, const Camera& camera,
+                       const Mat4& viewProj);
+
+    ShaderProgram surface_, shadow_, sky_, particle_;
+    GpuCache cache_;
+    QualitySettings quality_;
+    RenderStats stats_;
+    std::shared_ptr<Material> defaultMaterial_, defaultSky_;
+
+    GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint particleVao_ = 0, particleVbo_ = 0;
+    std::vector<float> particleVertices_;
+    long frames_ = 0;
+
+    // Uniform locations set for every draw.
+    GLint locModel_ = -1, locNormalMatrix_ = -1, locLightMvp_ = -1;
+};
+
+}  // namespace engine

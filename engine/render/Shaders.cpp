@@ -1,0 +1,211 @@
+#include "engine/render/Shaders.h"
+
+namespace engine::shaders {
+
+const char* const kSurfaceVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProj;
+uniform mat4 u_shadowMatrix;
+uniform vec4 u_uvTransform;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_shadow;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = u_normalMatrix * a_normal;
+    v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
+    v_color = a_color;
+    v_shadow = u_shadowMatrix * world;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+const char* const kSurfaceFragment = R"(#version 330 core
+#define MAX_LIGHTS 16
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_shadow;
+out vec4 o_color;
+uniform vec4 u_color;          // linear
+uniform sampler2D u_texture;
+uniform vec3 u_emission;       // linear, zero when the keyword is off
+uniform int u_lit;
+uniform vec3 u_sunDirection;   // the way the sunlight travels
+uniform vec3 u_sunColor;       // linear * intensity
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientEquator;
+uniform vec3 u_ambientGround;
+uniform int u_lightCount;
+uniform vec4 u_lightPosition[MAX_LIGHTS];   // xyz, w = range
+uniform vec4 u_lightColor[MAX_LIGHTS];      // rgb * intensity, w = 1 for spot lights
+uniform vec4 u_lightDirection[MAX_LIGHTS];  // xyz = spot axis, w = cos(half angle)
+uniform vec3 u_cameraPosition;
+uniform vec4 u_fog;            // x = mode (0 off, 1 linear, 2 exp, 3 exp2), y = start, z = end, w = density
+uniform vec3 u_fogColor;
+uniform int u_shadows;
+uniform sampler2DShadow u_shadowMap;
+uniform float u_shadowTexel;
+
+float shadowFactor(vec3 n) {
+    if (u_shadows == 0) return 1.0;
+    vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = 0.0015 + 0.003 * (1.0 - abs(dot(n, u_sunDirection)));
+    float lit = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            lit += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadowTexel, p.z - bias));
+    return lit / 9.0;
+}
+
+vec3 ambient(vec3 n) {
+    float up = n.y;
+    vec3 upper = mix(u_ambientEquator, u_ambientSky, clamp(up, 0.0, 1.0));
+    vec3 lower = mix(u_ambientEquator, u_ambientGround, clamp(-up, 0.0, 1.0));
+    return up >= 0.0 ? upper : lower;
+}
+
+float fogAmount(float dist) {
+    int mode = int(u_fog.x + 0.5);
+    if (mode == 1) return clamp((dist - u_fog.y) / max(u_fog.z - u_fog.y, 0.001), 0.0, 1.0);
+    if (mode == 2) return 1.0 - exp(-u_fog.w * dist);
+    if (mode == 3) { float d = u_fog.w * dist; return 1.0 - exp(-d * d); }
+    return 0.0;
+}
+
+void main() {
+    vec4 base = u_color * texture(u_texture, v_uv) * v_color;
+    vec3 colour = base.rgb;
+    if (u_lit != 0) {
+        vec3 n = normalize(v_normal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 light = ambient(n);
+        float sun = max(dot(n, -u_sunDirection), 0.0);
+        light += u_sunColor * sun * shadowFactor(n);
+        for (int i = 0; i < u_lightCount; ++i) {
+            vec3 toLight = u_lightPosition[i].xyz - v_world;
+            float dist = length(toLight);
+            float range = u_lightPosition[i].w;
+            if (dist >= range) continue;
+            vec3 l = toLight / max(dist, 1e-4);
+            float x = dist / range;
+            float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
+            float att = window * window / (1.0 + 25.0 * x * x);
+            if (u_lightColor[i].w > 0.5) {
+                float cosAngle = dot(-l, u_lightDirection[i].xyz);
+                float outer = u_lightDirection[i].w;
+                att *= smoothstep(outer, mix(outer, 1.0, 0.25), cosAngle);
+            }
+            light += u_lightColor[i].rgb * max(dot(n, l), 0.0) * att;
+        }
+        colour *= light;
+    }
+    colour += u_emission;
+    float f = fogAmount(length(v_world - u_cameraPosition));
+    colour = mix(colour, u_fogColor, f);
+    o_color = vec4(pow(max(colour, vec3(0.0)), vec3(1.0 / 2.2)), base.a);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_lightModelViewProj;
+void main() { gl_Position = u_lightModelViewProj * vec4(a_position, 1.0); }
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 v_ndc;
+void main() {
+    // One triangle covering the screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ndc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 v_ndc;
+out vec4 o_color;
+uniform mat4 u_inverseViewProj;  // of the camera's rotation only
+uniform int u_cube;
+uniform samplerCube u_cubeMap;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_bottom;
+uniform float u_exponent;
+uniform vec3 u_sunDirection;
+uniform vec3 u_sunColor;
+uniform int u_fogOn;
+uniform vec3 u_fogColor;
+void main() {
+    vec4 a = u_inverseViewProj * vec4(v_ndc, -1.0, 1.0);
+    vec4 b = u_inverseViewProj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 colour;
+    if (u_cube != 0) {
+        colour = texture(u_cubeMap, dir).rgb;
+    } else {
+        float y = dir.y;
+        float up = 1.0 - pow(1.0 - clamp(y, 0.0, 1.0), u_exponent);
+        float down = 1.0 - pow(1.0 - clamp(-y, 0.0, 1.0), u_exponent);
+        colour = y >= 0.0 ? mix(u_horizon, u_top, up) : mix(u_horizon, u_bottom, down);
+        float s = max(dot(dir, -u_sunDirection), 0.0);
+        colour += u_sunColor * (pow(s, 900.0) * 4.0 + pow(s, 12.0) * 0.08);
+    }
+    if (u_fogOn != 0) colour = mix(colour, u_fogColor, 1.0 - smoothstep(0.0, 0.12, abs(dir.y)));
+    o_color = vec4(pow(max(colour, vec3(0.0)), vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+const char* const kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_corner;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec2 v_corner;
+out vec4 v_color;
+out vec3 v_world;
+void main() {
+    v_corner = a_corner;
+    v_color = a_color;
+    v_world = a_position;
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 330 core
+in vec2 v_corner;
+in vec4 v_color;
+in vec3 v_world;
+out vec4 o_color;
+uniform vec3 u_cameraPosition;
+uniform vec4 u_fog;
+uniform vec3 u_fogColor;
+uniform int u_additive;
+void main() {
+    float r = length(v_corner);
+    float alpha = v_color.a * (1.0 - smoothstep(0.4, 1.0, r));
+    if (alpha <= 0.002) discard;
+    float dist = length(v_world - u_cameraPosition);
+    float f = int(u_fog.x + 0.5) == 1 ? clamp((dist - u_fog.y) / max(u_fog.z - u_fog.y, 0.001), 0.0, 1.0)
+                                      : (u_fog.x > 0.5 ? 1.0 - exp(-u_fog.w * dist) : 0.0);
+    vec3 colour = u_additive != 0 ? v_color.rgb * (1.0 - f) : mix(v_color.rgb, u_fogColor, f);
+    o_color = vec4(pow(max(colour, vec3(0.0)), vec3(1.0 / 2.2)), alpha);
+}
+)";
+
+}  // namespace engine::shaders

@@ -1,0 +1,52 @@
+#include "engine/render/Texture.h"
+
+#include <cassert>
+#include <fstream>
+#include <iterator>
+
+#include <stb_image.h>
+
+namespace engine {
+
+std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+    auto t = std::make_shared<Texture>();
+    t->setPixels(width, height, std::move(rgba));
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::loadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open image " + path;
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decode(bytes, path, error);
+}
+
+std::shared_ptr<Texture> Texture::decode(const std::vector<std::uint8_t>& bytes, const std::string& path,
+                                         std::string& error) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    if (!data) {
+        const char* reason = stbi_failure_reason();
+        error = "cannot read image " + path + ": " + (reason ? reason : "unknown error");
+        return nullptr;
+    }
+    std::vector<std::uint8_t> rgba(data, data + std::size_t(w) * std::size_t(h) * 4);
+    stbi_image_free(data);
+    auto t = fromPixels(w, h, std::move(rgba));
+    t->setPath(path);
+    return t;
+}
+
+void Texture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+    assert(width >= 0 && height >= 0 && rgba.size() == std::size_t(width) * std::size_t(height) * 4 &&
+           "Texture::setPixels needs width * height * 4 bytes");
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+    ++version_;
+}
+
+}  // namespace engine

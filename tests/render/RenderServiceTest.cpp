@@ -1,0 +1,214 @@
+#include <cstdio>
+#include <filesystem>
+
+#include <stb_image.h>
+
+#include "tests/render/RenderFixture.h"
+
+namespace engine::test {
+namespace {
+
+using RenderService = RenderFixture;
+
+TEST_F(RenderService, LitCubeShowsItsColourAtItsCentre) {
+    addCamera();
+    addSun();
+    addCube({0, 0, 0}, material({0.9f, 0.1f, 0.1f, 1}));
+    frame();
+    EXPECT_FALSE(uniform());
+    Rgb centre = at(width / 2, height / 2);
+    EXPECT_GT(centre.r, 80);
+    EXPECT_LT(centre.g, centre.r / 2);
+    EXPECT_LT(centre.b, centre.r / 2);
+    Rgb corner = at(2, 2);
+    EXPECT_EQ(corner.b, 255) << "the background is the camera's solid colour";
+    EXPECT_EQ(render.stats().drawCalls, 1);
+}
+
+// The engine frame is left-handed: +X is to the right of a camera looking along +Z, +Y is up.
+TEST_F(RenderService, WorldAxesLandOnTheExpectedSideOfTheImage) {
+    struct Case {
+        Vec3 position;
+        int x, y;  // where the cube must show
+        int ox, oy;  // the mirrored place, which must stay background
+    };
+    const Case cases[] = {
+        {{2.5f, 0, 0}, kWidth * 3 / 4, kHeight / 2, kWidth / 4, kHeight / 2},
+        {{-2.5f, 0, 0}, kWidth / 4, kHeight / 2, kWidth * 3 / 4, kHeight / 2},
+        {{0, 2, 0}, kWidth / 2, kHeight / 5, kWidth / 2, kHeight * 4 / 5},
+    };
+    addCamera();
+    addSun();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(math::toString(c.position));
+        MeshRenderer* cube = addCube(c.position, material({1, 1, 1, 1}, ShaderKind::Unlit), 1.5f);
+        frame();
+        Rgb hit = at(c.x, c.y), miss = at(c.ox, c.oy);
+        EXPECT_EQ(hit.r, 255);
+        EXPECT_EQ(miss.r, 0);
+        scene->destroyImmediate(&cube->object());
+    }
+}
+
+TEST_F(RenderService, CubeBeyondTheFarClipIsNotDrawn) {
+    Camera* cam = addCamera();
+    cam->farClip = 20;
+    addSun();
+    addCube({0, 0, 40}, material({0.9f, 0.1f, 0.1f, 1}));
+    frame();
+    EXPECT_TRUE(uniform());
+    EXPECT_EQ(at(width / 2, height / 2).b, 255);
+    EXPECT_EQ(render.stats().drawCalls, 0);
+    EXPECT_EQ(render.stats().culledRenderers, 1);
+}
+
+TEST_F(RenderService, OnlyRenderersInsideTheViewAreDrawn) {
+    addCamera({0, 0, 0});
+    addSun();
+    auto m = material({0.5f, 0.5f, 0.5f, 1});
+    // In front, behind, far to the side, below the view.
+    const Vec3 inside[] = {{0, 0, 10}, {3, 1, 20}, {-4, -2, 30}};
+    const Vec3 outside[] = {{0, 0, -10}, {2, 0, -3}, {200, 0, 10}, {0, -300, 50}};
+    for (const Vec3& p : inside) addCube(p, m);
+    for (const Vec3& p : outside) addCube(p, m);
+    frame();
+    EXPECT_EQ(render.stats().visibleRenderers, 3);
+    EXPECT_EQ(render.stats().culledRenderers, 4);
+    EXPECT_EQ(render.stats().drawCalls, 3);
+}
+
+TEST_F(RenderService, DisabledRenderersAndInactiveObjectsDrawNothing) {
+    addCamera();
+    auto m = material({1, 1, 1, 1}, ShaderKind::Unlit);
+    MeshRenderer* a = addCube({-2, 0, 0}, m, 1);
+    MeshRenderer* b = addCube({2, 0, 0}, m, 1);
+    frame();
+    EXPECT_EQ(render.stats().drawCalls, 2);
+    a->setEnabled(false);
+    b->object().setActive(false);
+    frame();
+    EXPECT_EQ(render.stats().drawCalls, 0);
+    EXPECT_TRUE(uniform());
+    // Back on within one frame: listed once, drawn once each.
+    a->setEnabled(true);
+    a->setEnabled(false);
+    a->setEnabled(true);
+    b->object().setActive(true);
+    frame();
+    EXPECT_EQ(render.stats().drawCalls, 2);
+}
+
+TEST_F(RenderService, CamerasDrawByDepthIntoTheirViewports) {
+    Camera* back = addCamera({0, 0, -6}, {1, 0, 0, 1});
+    Camera* front = addCamera({0, 0, -6}, {0, 1, 0, 1});
+    front->depth = 1;
+    front->viewportRect = {0.5f, 0, 0.5f, 1};
+    back->depth = 0;
+    frame();
+    Rgb left = at(width / 4, height / 2), right = at(width * 3 / 4, height / 2);
+    EXPECT_EQ(left.r, 255);
+    EXPECT_EQ(left.g, 0);
+    EXPECT_EQ(right.g, 255);
+    EXPECT_EQ(right.r, 0);
+    // Swapping the depths puts the full-screen camera on top.
+    front->depth = -1;
+    frame();
+    EXPECT_EQ(at(width * 3 / 4, height / 2).r, 255);
+}
+
+TEST_F(RenderService, SkyboxClearDrawsTheSceneSkyGradient) {
+    Camera* cam = addCamera();
+    cam->clearFlags = CameraClearFlags::Skybox;
+    auto sky = std::make_shared<Material>();
+    sky->shader = ShaderKind::Skybox;
+    sky->skyTopColor = {0, 0, 1, 1};
+    sky->skyHorizonColor = {1, 1, 1, 1};
+    sky->skyBottomColor = {1, 0, 0, 1};
+    RenderSettings& settings = RenderSettings::of(*scene);
+    settings.skybox = sky;
+    settings.fog = false;
+    cam->object().setEulerAngles({-60, 0, 0});  // look up
+    frame();
+    Rgb up = at(width / 2, height / 2);
+    EXPECT_GT(up.b, up.r + 40);
+    cam->object().setEulerAngles({60, 0, 0});  // look down
+    frame();
+    Rgb down = at(width / 2, height / 2);
+    EXPECT_GT(down.r, down.b + 40);
+}
+
+TEST_F(RenderService, ScreenshotWritesTheFrameAsPng) {
+    addCamera();
+    addSun();
+    addCube({0, 0, 0}, material({0.9f, 0.1f, 0.1f, 1}));
+    auto path = (std::filesystem::temp_directory_path() / "render_service_test_shot.png").string();
+    std::filesystem::remove(path);
+    render.requestScreenshot(path);
+    frame();
+    EXPECT_FALSE(render.screenshotPending());
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    // Rows are top first, as in the read-back frame: the file and the frame agree pixel for pixel.
+    bool same = std::equal(pixels.begin(), pixels.end(), png);
+    stbi_image_free(png);
+    EXPECT_TRUE(same);
+    std::filesystem::remove(path);
+
+    std::string error;
+    EXPECT_FALSE(render.saveScreenshot("/nonexistent-folder/shot.png", error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos);
+}
+
+TEST_F(RenderService, QualityLevelsAreClampedAndChangeTheRenderer) {
+    const struct {
+        int asked, level;
+        bool shadows;
+    } cases[] = {{-3, 0, false}, {0, 0, false}, {1, 1, true}, {2, 2, true}, {9, 2, true}};
+    for (const auto& c : cases) {
+        render.setQualityLevel(c.asked);
+        EXPECT_EQ(render.qualityLevel(), c.level);
+        EXPECT_EQ(render.renderer().quality().shadowMapSize > 0, c.shadows);
+    }
+}
+
+TEST_F(RenderService, QuitEventAsksTheRuntimeToQuitAndReachesListeners) {
+    int seen = 0;
+    int id = render.addEventListener([&](const SDL_Event& e) { seen += e.type == SDL_QUIT; });
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    rt.frame(1.f / 60.f);
+    EXPECT_TRUE(rt.quitRequested());
+    EXPECT_EQ(seen, 1);
+    render.removeEventListener(id);
+    SDL_PushEvent(&quit);
+    rt.frame(1.f / 60.f);
+    EXPECT_EQ(seen, 1);
+}
+
+TEST_F(RenderService, OverlaysDrawAfterTheCamerasInOrder) {
+    addCamera();
+    std::vector<int> calls;
+    render.addOverlay(10, [&](int, int) { calls.push_back(10); });
+    render.addOverlay(-5, [&](int w, int h) {
+        calls.push_back(-5);
+        EXPECT_EQ(w, kWidth);
+        EXPECT_EQ(h, kHeight);
+        // Overlays draw into the frame: a green corner shows in the read-back image.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 10, 10);
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    });
+    frame();
+    EXPECT_EQ(calls, (std::vector<int>{-5, 10}));
+    EXPECT_EQ(at(2, height - 3).g, 255);
+    EXPECT_EQ(at(2, height - 3).b, 0);
+}
+
+}  // namespace
+}  // namespace engine::test
