@@ -1,0 +1,15 @@
+#pragma once
+// The coin wallet. The balance lives in memory, shared by every wallet and kept across scene loads; each
+// wallet loads it from "Coin" when it wakes and writes it back, and shows it, every frame.
+#include "engine/core/Behaviour.h"
+#include "engine/ui/Text.h"
+
+class CoinManager : public engine::Behaviour {
+public:
+    static int coin;  // coins; other code adds to it directly
+
+    engine::Ref<engine::Text> coinPrint;  // scene: where this wallet shows the balance
+
+    void awake() override;
+    void update() override;
+};

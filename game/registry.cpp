@@ -1,0 +1,9 @@
+#include "game/registry.h"
+
+#include "engine/core/Serialization.h"
+#include "game/data/DataRegistry.h"
+
+// Each game subsystem registers its types in its own function; call them here.
+void registerGameTypes(engine::TypeRegistry& registry) {
+    registerDataTypes(registry);
+}
