@@ -1,0 +1,58 @@
+#pragma once
+// Builds a piece's visible rails, end caps and ties (also its collision mesh) from two source meshes.
+//
+// Rail source: a piece of rail one unit long along +Z, from z = -0.5 to +0.5. Triangles crossing z = 0 are
+// the rail surface, stretched along the curve step by step (back half pinned to the previous pose, front half
+// to the current one); triangles wholly on one side are end caps (-Z closes the start, +Z the end), drawn at
+// free ends. Tie source: one tie centred on the origin, +Z along the track, +Y up; ties sit at the middles of
+// equal stretches of the curve. Texture coordinates are copied, never stretched.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Mesh.h"
+
+namespace Oxbrin::Track {
+
+class Track;
+
+class TrackMeshGenerator {
+public:
+    struct Vertex {
+        engine::Vec3 pos{0};
+        engine::Vec3 normal{0};
+        engine::Vec2 uv{0};
+    };
+    struct MiniMesh {
+        std::vector<Vertex> verts;
+        std::vector<int> tris;  // three per triangle, indexing verts
+    };
+
+    static constexpr int MaxTiesCount = 800;
+    static constexpr int MaxRailSteps = 300;
+
+    std::shared_ptr<engine::Mesh> sourceRailMesh;  // the rail source last split
+    std::shared_ptr<engine::Mesh> tieMesh;
+    std::optional<MiniMesh> railMesh;  // crossing part of the rail source; none without faces
+    std::optional<MiniMesh> capMesh;   // one-sided part; none without faces
+
+    // Keeps tieMesh; splits the rail source again only when it is a different mesh.
+    void SetMeshes(std::shared_ptr<engine::Mesh> sourceRail, std::shared_ptr<engine::Mesh> tie);
+    // Replaces the content of mesh with the piece's rails, caps and ties (local frame of the piece). Throws
+    // ArgumentOutOfRange when the piece's curve is a point.
+    void GenerateMesh(engine::Mesh& mesh, Track& track);
+    // Step fractions of the rails: 0, 1/steps, ..., 1.
+    std::vector<float> GetSteps(Track& track);
+    // Rail steps for a curve length (u) and a resolution (steps per u): rounded half to even, in [1, 300].
+    static int StepCount(float length, float resolution);
+
+private:
+    struct Output;
+    void split(const engine::Mesh& source);
+    void addRails(Output& out, Track& track);
+    void addCaps(Output& out, Track& track);
+    void addTies(Output& out, Track& track);
+};
+
+}  // namespace Oxbrin::Track
