@@ -151,6 +151,11 @@ void AudioService::Impl::updateListener(float dt) {
 
 void AudioService::Impl::updateSource(AudioSource& s, float dt) {
     if (s.state_ != AudioSource::State::Stopped && s.clip != s.playingClip_) s.stop();
+    if (s.state_ == AudioSource::State::Stopped) {
+        s.hasLastPosition_ = false;
+        if (s.voice_) releaseVoice(s);
+        return;
+    }
     Vec3 position = s.object().position();
     Vec3 velocity(0);
     if (s.hasLastPosition_ && dt > 0) {
@@ -159,11 +164,6 @@ void AudioService::Impl::updateSource(AudioSource& s, float dt) {
     }
     s.lastPosition_ = position;
     s.hasLastPosition_ = true;
-
-    if (s.state_ == AudioSource::State::Stopped) {
-        if (s.voice_) releaseVoice(s);
-        return;
-    }
     if (context && (s.voice_ || acquireVoice(s))) {
         applyParameters(s, velocity);
         driveVoice(s);

@@ -102,6 +102,36 @@ TEST_F(HeardAudio, MuteAndSourcePauseSilence) {
     EXPECT_GT(listen().both(), 0.05f);
 }
 
+TEST_F(HeardAudio, PitchAtOrBelowZeroHoldsTheSourceSilent) {
+    AudioSource* s = loopingTone();
+    s->pitch = 0;
+    EXPECT_LT(listen().both(), kSilence);
+    EXPECT_TRUE(s->isPlaying());
+    s->pitch = 1.5f;
+    EXPECT_GT(listen().both(), 0.05f);
+}
+
+// OpenAL has a fixed number of voices; when they run out the more important source must be heard.
+TEST_F(HeardAudio, ImportantSourceTakesAVoiceFromALessImportantOne) {
+    auto hush = engine::AudioClip::fromSamples("hush", std::vector<float>(2205, 0.f), 1, 22050);
+    std::vector<AudioSource*> crowd;
+    for (int i = 0; i < 300; ++i) {  // more than OpenAL Soft's 256 voices
+        AudioSource* s = world.source(hush);
+        s->loop = true;
+        s->priority = 200;
+        s->play();
+        crowd.push_back(s);
+    }
+    world.frame();
+    int voices = world.service().voicesInUse();
+    ASSERT_LT(voices, 300) << "no voice limit reached; the test needs one";
+    AudioSource* horn = loopingTone();
+    horn->priority = 10;
+    EXPECT_GT(listen().both(), 0.05f);
+    EXPECT_EQ(world.service().voicesInUse(), voices);
+    for (AudioSource* s : crowd) EXPECT_TRUE(s->isPlaying());  // those without a voice play on silently
+}
+
 TEST_F(HeardAudio, OneShotEndsOnceItsLengthHasBeenMixed) {
     AudioSource* s = world.source(AudioTestScene::tone(0.1f));
     s->play();
