@@ -2,8 +2,10 @@
 
 #include "engine/core/Serialization.h"
 #include "game/data/DataRegistry.h"
+#include "game/track/TrackRegistry.h"
 
 // Each game subsystem registers its types in its own function; call them here.
 void registerGameTypes(engine::TypeRegistry& registry) {
     registerDataTypes(registry);
+    Oxbrin::Track::registerTrackTypes(registry);
 }
