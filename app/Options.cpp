@@ -1,0 +1,108 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+using Setter = std::function<bool(Options&, const std::string&)>;
+
+struct OptionSpec {
+    bool takesValue;
+    Setter set;  // false: the value is not acceptable
+};
+
+const std::map<std::string, OptionSpec>& specs() {
+    static const std::map<std::string, OptionSpec> table = {
+        {"--help", {false, [](Options& o, const std::string&) { return o.help = true; }}},
+        {"--headless", {false, [](Options& o, const std::string&) { return o.headless = true; }}},
+        {"--fly", {false, [](Options& o, const std::string&) { return o.fly = true; }}},
+        {"--scene", {true, [](Options& o, const std::string& v) { return !(o.scene = v).empty(); }}},
+        {"--journey", {true, [](Options& o, const std::string& v) {
+             int n = 0;
+             if (!parseNumber(v, n) || n < 0) return false;
+             o.journey = n;
+             return true;
+         }}},
+        {"--frames", {true, [](Options& o, const std::string& v) {
+             long n = 0;
+             if (!parseNumber(v, n) || n < 0) return false;
+             o.frames = n;
+             return true;
+         }}},
+        {"--fps", {true, [](Options& o, const std::string& v) { return parseNumber(v, o.fps) && o.fps > 0 && o.fps <= 10000; }}},
+        {"--screenshot", {true, [](Options& o, const std::string& v) { return !(o.screenshot = v).empty(); }}},
+        {"--data-dir", {true, [](Options& o, const std::string& v) { return !(o.dataDir = v).empty(); }}},
+        {"--assets", {true, [](Options& o, const std::string& v) { return !(o.assetsDir = v).empty(); }}},
+        {"--content-server", {true, [](Options& o, const std::string& v) { return !(o.contentServer = v).empty(); }}},
+        {"--seed", {true, [](Options& o, const std::string& v) {
+             std::uint64_t n = 0;
+             if (!parseNumber(v, n)) return false;
+             o.seed = n;
+             return true;
+         }}},
+        {"--log-level", {true, [](Options& o, const std::string& v) { return engine::Log::parseLevel(v, o.logLevel); }}},
+    };
+    return table;
+}
+
+}  // namespace
+
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        auto it = specs().find(name);
+        if (it == specs().end()) {
+            error = "unknown option \"" + args[i] + "\"";
+            return false;
+        }
+        const OptionSpec& spec = it->second;
+        if (!spec.takesValue && value) {
+            error = name + " takes no value";
+            return false;
+        }
+        if (spec.takesValue && !value) {
+            if (i + 1 >= args.size()) {
+                error = name + " needs a value";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (!spec.set(out, value.value_or(""))) {
+            error = "\"" + *value + "\" is not a valid value for " + name;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string usage() {
+    return R"(usage: railcab [options]
+  --headless            run without a window, with a fixed frame time
+  --scene N|NAME        start in this scene (build-list index or name); default: the first one
+  --journey N           start straight into journey N
+  --frames N            run N frames, then exit
+  --fps N               frames per second of the headless frame time (default 60)
+  --screenshot FILE     save the last frame as a PNG image
+  --data-dir DIR        player data folder (default $XDG_DATA_HOME/railcab or ~/.local/share/railcab)
+  --assets DIR          read the game's assets from DIR instead of the built-in folder
+  --content-server URL  base address of the content server
+  --seed N              seed of the random numbers, to repeat a run
+  --log-level L         debug, info, warning, error or off (default info)
+  --fly                 free-flying camera
+  --help                show this text
+)";
+}

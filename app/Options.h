@@ -1,0 +1,31 @@
+#pragma once
+// The command line of railcab.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+struct Options {
+    bool help = false;
+    bool headless = false;          // no window; fixed frame time
+    std::string scene;              // build-list index or scene name; empty: the first of the build list
+    std::optional<int> journey;     // start straight into this journey
+    std::optional<long> frames;     // run this many frames, then exit; unset: until quit
+    float fps = 60;                 // frames per second of the fixed headless frame time
+    std::filesystem::path screenshot;
+    std::filesystem::path dataDir;  // empty: $XDG_DATA_HOME/railcab or ~/.local/share/railcab
+    std::filesystem::path assetsDir;  // empty: the built-in assets next to the executable
+    std::string contentServer;      // base address of the content server; empty: the shipped setting
+    std::optional<std::uint64_t> seed;
+    engine::LogLevel logLevel = engine::LogLevel::Info;
+    bool fly = false;               // free-flying camera
+};
+
+// Parses the arguments after the program name; "--name value" and "--name=value" both work. False with
+// `error` set for unknown options, missing values and values that are not what the option takes.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+
+std::string usage();

@@ -1,0 +1,197 @@
+// railcab — the game's executable: reads the command line, sets up the engine modules, the player's data
+// folder and the built-in assets, then runs the first scene (or the one asked for) in a window or headless.
+// Each module's set-up is one small function below, so a new module joins in one place.
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <span>
+
+#include "app/Options.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/platform/prefs/Prefs.h"
+#include "game/registry.h"
+
+namespace {
+
+using namespace engine;
+
+// Set by SIGINT/SIGTERM: the frame in progress ends, the preferences are committed, the program exits.
+volatile std::sig_atomic_t stopRequested = 0;
+void onStopSignal(int) { stopRequested = 1; }
+
+// Commits the preference writes of each frame at its end.
+class PreferenceService : public Service {
+public:
+    void endFrame(Runtime&) override { Prefs::endFrame(); }
+};
+
+std::filesystem::path dataFolder(const Options& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    // The XDG rule: only an absolute XDG_DATA_HOME counts.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "railcab";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/railcab";
+    return std::filesystem::current_path() / "railcab-data";
+}
+
+std::filesystem::path executablePath(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::absolute(argv0) : exe;
+}
+
+// ---- modules ----
+
+void registerTypes(TypeRegistry& types) {
+    registerAudioTypes(types);
+    registerGameTypes(types);
+}
+
+void registerAudioLoaders(AssetDatabase& assets) {
+    for (const char* extension : {".wav", ".ogg"})
+        assets.registerLoader(extension, [](const AssetFile& file, std::string& error) -> std::shared_ptr<Asset> {
+            auto bytes = std::as_bytes(std::span(file.bytes));
+            return AudioClip::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, error);
+        });
+}
+
+bool setUpAssets(AssetDatabase& assets, const Options& o, const char* argv0, std::string& error) {
+    std::filesystem::path root = o.assetsDir.empty() ? AssetDatabase::findBuiltInRoot(executablePath(argv0)) : o.assetsDir;
+    if (root.empty() || !std::filesystem::is_directory(root)) {
+        error = root.empty() ? "no built-in assets folder found next to the program; give one with --assets DIR"
+                             : "the assets folder " + root.string() + " does not exist";
+        return false;
+    }
+    assets.addRoot(root);
+    registerAudioLoaders(assets);
+    return true;
+}
+
+// Services in frame order; the caller keeps them alive while the runtime runs.
+struct Services {
+    PreferenceService preferences;
+    std::unique_ptr<AudioService> audio;
+};
+
+void addServices(Runtime& runtime, Services& services, const Options& o) {
+    // Headless runs stay repeatable: sound follows the frame clock instead of a sound card.
+    services.audio = std::make_unique<AudioService>(o.headless ? AudioService::Output::Silent : AudioService::Output::Device);
+    runtime.addService(services.audio.get());
+    runtime.addService(&services.preferences);
+}
+
+void warnUnused(const Options& o) {
+    if (o.journey) Log::warning("--journey is not used yet: this build has no journey selection");
+    if (!o.contentServer.empty()) Log::warning("--content-server is not used yet: this build downloads nothing");
+    if (o.fly) Log::warning("--fly is not used yet: this build has no free camera");
+    if (!o.screenshot.empty()) Log::warning("--screenshot is not used yet: this build has no window to capture");
+}
+
+// ---- the run ----
+
+bool chooseScene(const Options& o, const std::vector<std::string>& buildList, std::string& name, std::string& error) {
+    if (o.scene.empty()) {
+        if (buildList.empty()) {
+            error = "the assets hold no scenes";
+            return false;
+        }
+        name = buildList.front();
+        return true;
+    }
+    if (o.scene.find_first_not_of("0123456789") != std::string::npos) {
+        name = o.scene;
+        return true;
+    }
+    std::size_t index = std::stoul(o.scene);
+    if (index >= buildList.size()) {
+        error = "there is no scene " + o.scene + " (the build list has " + std::to_string(buildList.size()) + ")";
+        return false;
+    }
+    name = buildList[index];
+    return true;
+}
+
+void runFrames(Runtime& runtime, std::optional<long> frames, float fps) {
+    const float frameTime = 1.0f / fps;  // s
+    for (long i = 0; !frames || i < *frames; ++i) {
+        if (stopRequested || runtime.quitRequested()) return;
+        runtime.frame(frameTime);
+    }
+}
+
+int countObjects(const Scene& scene) {
+    int n = 0;
+    scene.forEachObject([&](Object&) { ++n; });
+    return n;
+}
+
+int run(const Options& o, const char* argv0) {
+    std::error_code ec;
+    const std::filesystem::path data = dataFolder(o);
+    std::filesystem::create_directories(data, ec);
+    if (ec) Log::error("cannot create the data folder " + data.string() + ": " + ec.message());
+    PreferenceStore store;
+    store.open(data);
+    Prefs::use(&store);
+    struct Uninstall {
+        ~Uninstall() { Prefs::use(nullptr); }
+    } uninstall;
+
+    std::string error;
+    AssetDatabase assets;
+    if (!setUpAssets(assets, o, argv0, error)) {
+        std::cerr << "railcab: " << error << "\n";
+        return 1;
+    }
+    registerTypes(TypeRegistry::instance());
+    warnUnused(o);
+
+    Services services;
+    Runtime runtime;
+    addServices(runtime, services, o);
+    runtime.setBuildList(assets.buildList());
+    runtime.setSceneLoader(assets.sceneLoader());
+
+    std::string scene;
+    if (!chooseScene(o, runtime.buildList(), scene, error) || !runtime.loadSceneNow(scene, error)) {
+        std::cerr << "railcab: " << error << "\n";
+        return 1;
+    }
+
+    std::optional<long> frames = o.frames;
+    if (!o.headless) {
+        // Until the window joins the build, the scene runs headless for a few seconds.
+        Log::info("no window in this build yet: running scene \"" + scene + "\" headless");
+        if (!frames) frames = 300;
+    }
+    runFrames(runtime, frames, o.fps);
+    std::cout << "railcab: ran " << runtime.clock().frameCount << " frames of scene \"" << runtime.activeScene().name()
+              << "\" (" << countObjects(runtime.activeScene()) << " objects, " << runtime.clock().time << " s)\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!parseOptions({argv + 1, argv + argc}, options, error)) {
+        std::cerr << "railcab: " << error << "\n" << usage();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << usage();
+        return 0;
+    }
+    Log::setLevel(options.logLevel);
+    if (options.seed) Random::seed(*options.seed);
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+    return run(options, argv[0]);
+}

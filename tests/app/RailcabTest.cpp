@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "tests/platform/TempFolder.h"
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+};
+
+// Runs railcab with `args` (already shell-quoted where needed), its data folder in `data`.
+Result railcab(const std::string& args, const std::filesystem::path& data) {
+    std::string command = std::string("'") + RAILCAB_EXE + "' --data-dir '" + data.string() + "' " + args + " 2>&1";
+    Result r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) r.output.append(buf, n);
+    int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class RailcabTest : public ::testing::Test {
+protected:
+    engine::TempFolder data;
+    engine::TempFolder assets;
+
+    void writeScene(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(assets.path() / "scenes");
+        std::ofstream(assets.path() / "scenes" / (name + ".scene.json")) << text;
+    }
+};
+
+TEST_F(RailcabTest, RunsTheDemoSceneHeadless) {
+    Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless --scene demo --frames 10", data.path());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("ran 10 frames of scene \"demo\""), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "prefs.sqlite3")) << "the preference store lives in the data folder";
+}
+
+TEST_F(RailcabTest, SceneByBuildListIndexAndFrameRate) {
+    Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless --scene 0 --frames 30 --fps 30 --seed 7", data.path());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("ran 30 frames of scene \"demo\" (5 objects, 1 s)"), std::string::npos) << r.output;
+}
+
+TEST_F(RailcabTest, BrokenSceneFileRefusesToLoadWithTheMessage) {
+    writeScene("broken", R"({"format": 1, "objects": [{"id": "cab", "components": [{"type": "NoSuchType"}]}]})");
+    Result r = railcab("--assets '" + assets.path().string() + "' --headless --scene broken --frames 10", data.path());
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find("broken.scene.json: object \"cab\", field \"components[0].type\": unknown component type \"NoSuchType\""),
+              std::string::npos)
+        << r.output;
+}
+
+TEST_F(RailcabTest, MalformedSceneFileNamesLineAndColumn) {
+    writeScene("garbled", "{\"format\": 1, \"objects\": [\n  {\"id\": \"cab\",}\n]}");
+    Result r = railcab("--assets '" + assets.path().string() + "' --headless --scene garbled --frames 1", data.path());
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find("garbled.scene.json: malformed JSON: parse error at line 2"), std::string::npos) << r.output;
+}
+
+TEST_F(RailcabTest, MissingSceneIsAnError) {
+    Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless --scene nowhere --frames 1", data.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("scenes/nowhere.scene.json\" not found"), std::string::npos) << r.output;
+}
+
+TEST_F(RailcabTest, BadCommandLinesPrintUsageAndExitTwo) {
+    const char* cases[] = {"--bogus", "--frames", "--frames -1", "--fps 0", "--seed x", "--log-level loud", "--headless=1",
+                           "--scene ''"};
+    for (const char* args : cases) {
+        Result r = railcab(args, data.path());
+        EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
+        EXPECT_NE(r.output.find("usage: railcab"), std::string::npos) << args;
+    }
+}
+
+TEST_F(RailcabTest, HelpExitsZero) {
+    Result r = railcab("--help", data.path());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.output.find("--content-server URL"), std::string::npos);
+}
+
+}  // namespace
