@@ -90,6 +90,22 @@ TEST_F(DeviceTest, ReachabilityFollowsTheContentServer) {
     EXPECT_EQ(Device::reachability(), NetworkReachability::NotReachable);
 }
 
+TEST_F(DeviceTest, ReachabilityTargetFromTheServersBaseAddress) {
+    LocalPort server(true);
+    std::string port = std::to_string(server.port());
+    const char* refused[] = {"ftp://127.0.0.1/", "127.0.0.1:80", "http://127.0.0.1:0/", "http://127.0.0.1:99999/",
+                             "http://127.0.0.1:8x/", "http://:80/"};
+    for (const char* url : refused) EXPECT_FALSE(Device::setReachabilityFromUrl(url)) << url;
+    EXPECT_TRUE(Device::setReachabilityFromUrl("HTTP://[::1]:8080?x=1"));
+    EXPECT_TRUE(Device::setReachabilityFromUrl("https://127.0.0.1"));
+    for (std::string url : {"http://127.0.0.1:" + port + "/content/", "https://user@localhost:" + port}) {
+        SCOPED_TRACE(url);
+        Device::setReachabilityHost("", 0);
+        ASSERT_TRUE(Device::setReachabilityFromUrl(url));
+        EXPECT_TRUE(eventually([] { return Device::reachability() == NetworkReachability::ReachableViaLocalAreaNetwork; }));
+    }
+}
+
 TEST_F(DeviceTest, OnlyWebAddressesAreOpened) {
     std::vector<std::string> opened;
     Device::setUrlOpener([&](const std::string& url) {

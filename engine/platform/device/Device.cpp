@@ -125,6 +125,31 @@ void Device::setReachabilityHost(const std::string& host, int port) {
     s.probe.setTarget(host, port);
 }
 
+bool Device::setReachabilityFromUrl(const std::string& baseUrl) {
+    if (!isWebAddress(baseUrl)) return false;
+    std::size_t start = baseUrl.find("://") + 3;
+    std::string authority = baseUrl.substr(start, baseUrl.find_first_of("/?#", start) - start);
+    authority = authority.substr(authority.find('@') + 1);  // drop any user name
+    bool secure = baseUrl[4] == 's' || baseUrl[4] == 'S';
+    std::string host = authority, port;
+    std::size_t colon = authority.rfind(':');
+    std::size_t bracket = authority.rfind(']');
+    if (colon != std::string::npos && (bracket == std::string::npos || colon > bracket)) {
+        host = authority.substr(0, colon);
+        port = authority.substr(colon + 1);
+    }
+    if (host.size() > 1 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    int number = secure ? 443 : 80;
+    if (!port.empty()) {
+        if (port.size() > 5 || !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }))
+            return false;
+        number = std::stoi(port);
+    }
+    if (host.empty() || number <= 0 || number > 65535) return false;
+    setReachabilityHost(host, number);
+    return true;
+}
+
 NetworkReachability Device::reachability() {
     auto& s = state();
     std::lock_guard lock(s.reachabilityMutex);

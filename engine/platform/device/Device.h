@@ -40,6 +40,9 @@ public:
     // --- network reachability ---
     // The content server the game talks to (from its settings). Probing starts with the first host set.
     static void setReachabilityHost(const std::string& host, int port);
+    // The same from the server's base address ("https://host[:port]/path"; port 80 or 443 when absent).
+    // Returns false, changing nothing, when it is not an http or https address with a valid port.
+    static bool setReachabilityFromUrl(const std::string& baseUrl);
     // The latest answer of the background probe; never waits. Not reachable until a host is set and has
     // answered once.
     static NetworkReachability reachability();
