@@ -117,6 +117,10 @@ void Animator::setFloat(const std::string& name, float value) {
 }
 
 float Animator::getFloat(const std::string& name) const {
+    if (bound_ != controller) {  // not played yet, or the controller was swapped: its defaults hold
+        const AnimatorParameter* p = controller ? controller->parameter(name) : nullptr;
+        return p ? p->defaultValue : 0.f;
+    }
     auto it = values_.find(name);
     return it == values_.end() ? 0.f : it->second;
 }

@@ -16,6 +16,7 @@ void ParticleSystem::update() { simulate(Time::deltaTime()); }
 
 void ParticleSystem::play() {
     emitting_ = true;
+    sinceBurst_ = 0;
     burst();
 }
 
@@ -28,7 +29,6 @@ float ParticleSystem::random(float lo, float hi) {
 }
 
 void ParticleSystem::burst() {
-    sinceBurst_ = 0;
     Vec3 origin = object().position();
     Quat rotation = object().rotation();
     float cosSpread = std::cos(std::clamp(spreadAngle, 0.f, 180.f) * math::kDeg2Rad);
@@ -61,7 +61,11 @@ void ParticleSystem::simulate(float dt) {
                      particles_.end());
     if (!emitting_ || !looping) return;
     sinceBurst_ += dt;
-    if (sinceBurst_ >= std::max(duration, 0.01f)) burst();
+    float period = std::max(duration, 0.01f);
+    while (sinceBurst_ >= period) {  // keep the cadence whatever the frame time
+        sinceBurst_ -= period;
+        burst();
+    }
 }
 
 Color ParticleSystem::colorOf(const Particle& p) const {

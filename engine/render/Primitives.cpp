@@ -126,8 +126,10 @@ std::shared_ptr<Mesh> Primitives::sphere(float radius, int segments, int rings) 
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
             std::uint32_t a = std::uint32_t(r) * row + std::uint32_t(s), b = a + row, c = b + 1, d = a + 1;
-            // a (lower) - b (above) - c - d (next azimuth): this order winds outward everywhere.
-            m->indices.insert(m->indices.end(), {a, b, c, a, c, d});
+            // a (lower) - b (above) - c - d (next azimuth): this order winds outward everywhere. The pole rows
+            // are fans: their second triangle would have no area.
+            if (r != rings - 1) m->indices.insert(m->indices.end(), {a, b, c});
+            if (r != 0) m->indices.insert(m->indices.end(), {a, c, d});
         }
     }
     return finish(m, "Sphere");

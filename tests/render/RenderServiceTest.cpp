@@ -50,6 +50,19 @@ TEST_F(RenderService, WorldAxesLandOnTheExpectedSideOfTheImage) {
     }
 }
 
+TEST_F(RenderService, OnlyTheFrontOfASurfaceIsDrawn) {
+    addCamera();
+    Object* o = scene->createObject("Quad");
+    o->addComponent<MeshFilter>()->mesh = Primitives::quad(3, 3);  // faces -Z, towards the camera
+    o->addComponent<MeshRenderer>()->setMaterial(material({1, 1, 1, 1}, ShaderKind::Unlit));
+    frame();
+    EXPECT_EQ(at(width / 2, height / 2).r, 255);
+    o->setEulerAngles({0, 180, 0});
+    frame();
+    EXPECT_EQ(at(width / 2, height / 2).r, 0);
+    EXPECT_EQ(render.stats().drawCalls, 1) << "the back face is culled by the GPU, not skipped";
+}
+
 TEST_F(RenderService, CubeBeyondTheFarClipIsNotDrawn) {
     Camera* cam = addCamera();
     cam->farClip = 20;
