@@ -50,12 +50,13 @@ TEST_P(AudioSourceState, PlayPauseUnpauseStop) {
 }
 
 TEST_P(AudioSourceState, OneShotEndsByItselfAfterItsLength) {
-    AudioSource* s = world.source(AudioTestScene::tone(0.25f));
+    AudioSource* s = world.source(AudioTestScene::tone(0.5f));
     s->play();
     world.runFor(0.1f);
     EXPECT_TRUE(s->isPlaying());
-    world.runFor(0.5f);
-    EXPECT_FALSE(s->isPlaying());
+    float ranFor = world.runUntil([&] { return !s->isPlaying(); });
+    ASSERT_GE(ranFor, 0) << "the clip never ended";
+    EXPECT_GE(0.1f + ranFor, 0.45f);  // not before its length (the null device may end a little late)
     EXPECT_EQ(world.service().voicesInUse(), 0);
 }
 
@@ -149,15 +150,16 @@ TEST_P(AudioSourceState, ListenerPauseHoldsPlayingSourcesAndResumesOnlyThem) {
 }
 
 TEST_P(AudioSourceState, SetTimeSeeksWithinTheClip) {
-    AudioSource* s = world.source(AudioTestScene::tone(1));
+    AudioSource* s = world.source(AudioTestScene::tone(2));
     s->play();
-    s->setTime(0.8f);
+    s->setTime(1.5f);
     world.runFor(0.1f);
-    EXPECT_GT(s->time(), 0.8f);
-    world.runFor(0.3f);
-    EXPECT_FALSE(s->isPlaying());
+    EXPECT_GT(s->time(), 1.5f);
+    float ranFor = world.runUntil([&] { return !s->isPlaying(); });
+    ASSERT_GE(ranFor, 0) << "the clip never ended";
+    EXPECT_LT(ranFor, 1.2f);  // it went on from 1.5 s, not from the start
     s->setTime(5);
-    EXPECT_FLOAT_EQ(s->time(), 1);
+    EXPECT_FLOAT_EQ(s->time(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioSourceState, ::testing::Values(Output::Silent, Output::Device),

@@ -54,6 +54,15 @@ public:
     void runFor(float seconds) {
         for (float t = 0; t < seconds; t += kFrame) frame();
     }
+    // Runs frames until `done` holds, at most `limit` seconds; returns the seconds run, or -1 when it never held.
+    template <class Done>
+    float runUntil(Done done, float limit = 5) {
+        for (float t = 0; t < limit; t += kFrame) {
+            if (done()) return t;
+            frame();
+        }
+        return -1;
+    }
 
 private:
     // The test helper's environment list reaches ctest split apart, so ALSOFT_DRIVERS may be missing:
