@@ -1,0 +1,160 @@
+#include "engine/ui/UiPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <imgui_internal.h>
+
+#include "engine/render/Texture.h"
+#include "engine/ui/UiFonts.h"
+#include "engine/ui/UiIcons.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kShadowLayers = 6;
+constexpr float kPieStepDegrees = 4;
+constexpr float kLineSpacing = 1.12f;  // line advance / font size
+
+struct Line {
+    const char* begin;
+    const char* end;
+    float width;
+};
+
+std::vector<Line> layoutLines(const ImFont& font, float size, const std::string& s, float wrapWidth) {
+    std::vector<Line> lines;
+    const float scale = size / font.FontSize;
+    const char* p = s.data();
+    const char* end = s.data() + s.size();
+    while (p <= end) {
+        const char* lineEnd = std::find(p, end, '\n');
+        const char* cursor = p;
+        do {
+            const char* cut = wrapWidth > 0 ? font.CalcWordWrapPositionA(scale, cursor, lineEnd, wrapWidth) : lineEnd;
+            if (cut == cursor && cut < lineEnd) ++cut;  // a word wider than the box still advances
+            lines.push_back({cursor, cut, font.CalcTextSizeA(size, FLT_MAX, 0, cursor, cut).x});
+            cursor = cut;
+            while (cursor < lineEnd && *cursor == ' ') ++cursor;
+        } while (cursor < lineEnd);
+        p = lineEnd + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+UiPainter::UiPainter(ImDrawList& list, float screenHeight, const UiFonts& fonts, TextureIds textures)
+    : list_(list), screenHeight_(screenHeight), fonts_(fonts), textures_(std::move(textures)) {}
+
+ImU32 UiPainter::color(const Color& c, float alpha) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.f, 1.f)));
+}
+
+void UiPainter::rect(const UiRect& r, const Color& c, float radius) {
+    if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
+    list_.AddRectFilled(toIm({r.x, r.y + r.h}), toIm({r.x + r.w, r.y}), color(c), radius);
+}
+
+void UiPainter::outline(const UiRect& r, const Color& c, float radius, float width) {
+    if (c.a <= 0 || width <= 0) return;
+    float inset = width * 0.5f;
+    list_.AddRect(toIm({r.x + inset, r.y + r.h - inset}), toIm({r.x + r.w - inset, r.y + inset}), color(c), radius, 0, width);
+}
+
+void UiPainter::shadow(const UiRect& r, const Color& c, float radius, float size) {
+    if (c.a <= 0 || size <= 0) return;
+    const float drop = size * 0.3f;
+    for (int i = kShadowLayers - 1; i >= 0; --i) {
+        float t = float(i + 1) / kShadowLayers;
+        float grow = size * t;
+        Color layer = c;
+        layer.a = c.a * (1 - t) * 2.f / kShadowLayers + c.a * 0.04f;
+        rect({r.x - grow, r.y - grow - drop, r.w + 2 * grow, r.h + 2 * grow}, layer, radius + grow);
+    }
+}
+
+void UiPainter::gloss(const UiRect& r, float radius, float alpha) {
+    if (alpha <= 0) return;
+    list_.AddRectFilled(toIm({r.x, r.y + r.h}), toIm({r.x + r.w, r.y + r.h * 0.5f}), color({1, 1, 1, alpha}), radius,
+                        ImDrawFlags_RoundCornersTop);
+}
+
+void UiPainter::image(const UiRect& r, const Texture& texture, Vec4 uv, const Color& tint, float radius) {
+    if (tint.a <= 0) return;
+    list_.AddImageRounded(textures_ ? textures_(texture) : ImTextureID(nullptr), toIm({r.x, r.y + r.h}),
+                          toIm({r.x + r.w, r.y}), {uv.x, uv.y}, {uv.z, uv.w}, color(tint), radius);
+}
+
+void UiPainter::pie(const UiRect& r, const Color& c, float startDegrees, float sweepDegrees, const Texture* texture,
+                    Vec4 uv) {
+    if (c.a <= 0 || sweepDegrees <= 0) return;
+    const Vec2 centre = r.center();
+    const Vec2 half{r.w * 0.5f, r.h * 0.5f};
+    // Points where rays from the centre leave the rectangle, every few degrees.
+    std::vector<Vec2> rim;
+    int steps = std::max(1, int(std::ceil(sweepDegrees / kPieStepDegrees)));
+    for (int i = 0; i <= steps; ++i) {
+        float a = (startDegrees + sweepDegrees * float(i) / float(steps)) * math::kDeg2Rad;
+        Vec2 d{std::sin(a), std::cos(a)};
+        float tx = std::fabs(d.x) > 1e-6f ? half.x / std::fabs(d.x) : 1e9f;
+        float ty = std::fabs(d.y) > 1e-6f ? half.y / std::fabs(d.y) : 1e9f;
+        rim.push_back(centre + d * std::min(tx, ty));
+    }
+    auto uvAt = [&](Vec2 p) {
+        if (!texture) return list_._Data->TexUvWhitePixel;
+        float u = (p.x - r.x) / r.w, v = 1 - (p.y - r.y) / r.h;
+        return ImVec2(uv.x + (uv.z - uv.x) * u, uv.y + (uv.w - uv.y) * v);
+    };
+    if (texture && textures_) list_.PushTextureID(textures_(*texture));
+    ImU32 col = color(c);
+    int triangles = int(rim.size()) - 1;
+    list_.PrimReserve(triangles * 3, triangles * 3);
+    for (int i = 0; i < triangles; ++i) {
+        for (Vec2 p : {centre, rim[i], rim[i + 1]}) {
+            list_.PrimWriteIdx(ImDrawIdx(list_._VtxCurrentIdx));
+            list_.PrimWriteVtx(toIm(p), uvAt(p), col);
+        }
+    }
+    if (texture && textures_) list_.PopTextureID();
+}
+
+void UiPainter::text(const UiRect& r, const std::string& s, float pixelSize, const Color& c, TextAnchor anchor,
+                     bool bold, bool wrap) {
+    if (s.empty() || c.a <= 0 || pixelSize <= 0) return;
+    ImFont* font = fonts_.pick(pixelSize, bold);
+    if (!font) return;
+    auto lines = layoutLines(*font, pixelSize, s, wrap ? r.w : 0);
+    const float advance = pixelSize * kLineSpacing;
+    const float blockHeight = advance * float(lines.size() - 1) + pixelSize;
+    const int column = int(anchor) % 3;
+    const int row = int(anchor) / 3;  // 0 upper, 1 middle, 2 lower
+    float top = r.y + r.h;  // y-up: the first line's top edge
+    if (row == 1) top = r.y + (r.h + blockHeight) * 0.5f;
+    if (row == 2) top = r.y + blockHeight;
+    const ImU32 col = color(c);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        float x = r.x;
+        if (column == 1) x = r.x + (r.w - l.width) * 0.5f;
+        if (column == 2) x = r.x + r.w - l.width;
+        list_.AddText(font, pixelSize, toIm({std::round(x), std::round(top - advance * float(i))}), col, l.begin, l.end);
+    }
+}
+
+void UiPainter::icon(const UiRect& r, Icon icon, const Color& c) {
+    if (icon == Icon::None || c.a <= 0) return;
+    UiIcons::draw(list_, icon, toIm({r.x, r.y + r.h}), toIm({r.x + r.w, r.y}), color(c));
+}
+
+void UiPainter::circle(Vec2 center, float radius, const Color& c) {
+    if (c.a <= 0 || radius <= 0) return;
+    list_.AddCircleFilled(toIm(center), radius, color(c), 0);
+}
+
+void UiPainter::pushClip(const UiRect& r) { list_.PushClipRect(toIm({r.x, r.y + r.h}), toIm({r.x + r.w, r.y}), true); }
+void UiPainter::popClip() { list_.PopClipRect(); }
+
+}  // namespace engine
