@@ -46,6 +46,7 @@ struct AudioService::Impl {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;  // set with loopback output
+    bool reportsDisconnect = false;                  // the device can tell that it was unplugged
     std::vector<ALuint> freeVoices;
     std::vector<Voice> voices;
     std::unordered_map<const AudioClip*, Buffer> buffers;
@@ -56,6 +57,7 @@ struct AudioService::Impl {
     bool open(Output output);
     bool openLoopback();
     void close();
+    bool lostDevice() const;
 
     void update(float dt);
     void updateListener(float dt);
@@ -120,7 +122,20 @@ bool AudioService::Impl::held(const AudioSource& s) {
            s.pitch <= 0;
 }
 
+bool AudioService::Impl::lostDevice() const {
+    if (!reportsDisconnect) return false;
+    ALCint connected = ALC_TRUE;
+    alcGetIntegerv(device, ALC_CONNECTED, 1, &connected);
+    return connected == ALC_FALSE;
+}
+
 void AudioService::Impl::update(float dt) {
+    // An unplugged device stops every voice; going silent keeps the sources' state (a stopped voice would
+    // otherwise read as a clip that ended).
+    if (context && lostDevice()) {
+        close();
+        Log::warning("Audio: output device lost, running silent");
+    }
     if (context) {
         alcMakeContextCurrent(context);
         releaseOrphanVoices();
@@ -336,6 +351,7 @@ AudioService::AudioService(Output output) : impl_(std::make_unique<Impl>()) {
         return;
     }
     alcMakeContextCurrent(impl_->context);
+    impl_->reportsDisconnect = alcIsExtensionPresent(impl_->device, "ALC_EXT_disconnect");
 }
 
 AudioService::~AudioService() {
