@@ -1,6 +1,7 @@
 // railcab — the game's executable: reads the command line, sets up the engine modules, the player's data
 // folder and the built-in assets, then runs the first scene (or the one asked for) in a window or headless.
 // Each module's set-up is one small function below, so a new module joins in one place.
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -15,7 +16,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/InputService.h"
+#include "engine/platform/device/Device.h"
 #include "engine/platform/prefs/Prefs.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/RenderTypes.h"
 #include "game/registry.h"
 
 namespace {
@@ -49,15 +55,34 @@ std::filesystem::path executablePath(const char* argv0) {
 // ---- modules ----
 
 void registerTypes(TypeRegistry& types) {
+    registerRenderTypes(types);
     registerAudioTypes(types);
     registerGameTypes(types);
 }
 
+std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+
+void registerRenderLoaders(AssetDatabase& assets) {
+    assets.registerLoader(".material.json", [](const AssetFile& f, std::string& error) -> std::shared_ptr<Asset> {
+        return loadMaterialText(f.bytes, f.path, f.reader, error);
+    });
+    assets.registerLoader(".animator.json", [](const AssetFile& f, std::string& error) -> std::shared_ptr<Asset> {
+        return loadAnimatorControllerText(f.bytes, f.path, error);
+    });
+    assets.registerLoader(".png", [](const AssetFile& f, std::string& error) -> std::shared_ptr<Asset> {
+        return loadTextureBytes(bytesOf(f.bytes), f.path, error);
+    });
+    for (const char* extension : {".gltf", ".glb"})
+        assets.registerLoader(extension, [](const AssetFile& f, std::string& error) -> std::shared_ptr<Asset> {
+            return loadMeshBytes(bytesOf(f.bytes), f.path, error);
+        });
+}
+
 void registerAudioLoaders(AssetDatabase& assets) {
     for (const char* extension : {".wav", ".ogg"})
-        assets.registerLoader(extension, [](const AssetFile& file, std::string& error) -> std::shared_ptr<Asset> {
-            auto bytes = std::as_bytes(std::span(file.bytes));
-            return AudioClip::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, error);
+        assets.registerLoader(extension, [](const AssetFile& f, std::string& error) -> std::shared_ptr<Asset> {
+            std::vector<std::uint8_t> bytes = bytesOf(f.bytes);
+            return AudioClip::decode(bytes, error);
         });
 }
 
@@ -69,28 +94,65 @@ bool setUpAssets(AssetDatabase& assets, const Options& o, const char* argv0, std
         return false;
     }
     assets.addRoot(root);
+    registerRenderLoaders(assets);
     registerAudioLoaders(assets);
     return true;
 }
 
-// Services in frame order; the caller keeps them alive while the runtime runs.
+// Services in frame order (window events and input first, preferences last); the caller keeps them alive
+// while the runtime runs.
 struct Services {
-    PreferenceService preferences;
+    std::unique_ptr<RenderService> render;  // null in headless runs without a screenshot
+    InputService input;
     std::unique_ptr<AudioService> audio;
+    PreferenceService preferences;
+    int qualityListener = 0;
+
+    ~Services() {
+        if (qualityListener) Device::removeQualityListener(qualityListener);
+    }
 };
 
-void addServices(Runtime& runtime, Services& services, const Options& o) {
+bool openWindow(Services& services, const Options& o, std::string& error) {
+    WindowSettings settings;
+    settings.headless = o.headless;  // an offscreen window, only to take the screenshot
+    settings.qualityLevel = Device::qualityLevel();
+    auto render = std::make_unique<RenderService>();
+    if (!render->open(settings, error)) {
+        error = "cannot open a window: " + error + (o.headless ? "" : " (--headless runs without one)");
+        return false;
+    }
+    render->addEventListener([&input = services.input](const SDL_Event& e) { input.handleEvent(e); });
+    services.input.enableControllers();
+    RenderService* r = render.get();
+    services.qualityListener = Device::onQualityChanged([r](int level) { r->setQualityLevel(level); });
+    services.render = std::move(render);
+    return true;
+}
+
+bool addServices(Runtime& runtime, Services& services, const Options& o, std::string& error) {
+    if ((!o.headless || !o.screenshot.empty()) && !openWindow(services, o, error)) return false;
+    if (services.render) runtime.addService(services.render.get());
+    runtime.addService(&services.input);
     // Headless runs stay repeatable: sound follows the frame clock instead of a sound card.
     services.audio = std::make_unique<AudioService>(o.headless ? AudioService::Output::Silent : AudioService::Output::Device);
     runtime.addService(services.audio.get());
     runtime.addService(&services.preferences);
+    return true;
+}
+
+bool applyContentServer(const Options& o, std::string& error) {
+    if (o.contentServer.empty()) return true;
+    if (!Device::setReachabilityFromUrl(o.contentServer)) {
+        error = "--content-server needs an http or https address, not \"" + o.contentServer + "\"";
+        return false;
+    }
+    return true;
 }
 
 void warnUnused(const Options& o) {
     if (o.journey) Log::warning("--journey is not used yet: this build has no journey selection");
-    if (!o.contentServer.empty()) Log::warning("--content-server is not used yet: this build downloads nothing");
     if (o.fly) Log::warning("--fly is not used yet: this build has no free camera");
-    if (!o.screenshot.empty()) Log::warning("--screenshot is not used yet: this build has no window to capture");
 }
 
 // ---- the run ----
@@ -117,10 +179,17 @@ bool chooseScene(const Options& o, const std::vector<std::string>& buildList, st
     return true;
 }
 
-void runFrames(Runtime& runtime, std::optional<long> frames, float fps) {
-    const float frameTime = 1.0f / fps;  // s
-    for (long i = 0; !frames || i < *frames; ++i) {
+// Headless runs advance by the fixed frame time; windowed runs by the real time each frame took.
+void runFrames(Runtime& runtime, const Options& o, RenderService* render) {
+    using Clock = std::chrono::steady_clock;
+    const float fixedFrameTime = 1.0f / o.fps;  // s
+    Clock::time_point last = Clock::now();
+    for (long i = 0; !o.frames || i < *o.frames; ++i) {
         if (stopRequested || runtime.quitRequested()) return;
+        Clock::time_point now = Clock::now();
+        float frameTime = o.headless || i == 0 ? fixedFrameTime : std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (render) render->setTargetFrameRate(Device::targetFrameRate());
         runtime.frame(frameTime);
     }
 }
@@ -154,7 +223,10 @@ int run(const Options& o, const char* argv0) {
 
     Services services;
     Runtime runtime;
-    addServices(runtime, services, o);
+    if (!applyContentServer(o, error) || !addServices(runtime, services, o, error)) {
+        std::cerr << "railcab: " << error << "\n";
+        return 1;
+    }
     runtime.setBuildList(assets.buildList());
     runtime.setSceneLoader(assets.sceneLoader());
 
@@ -163,14 +235,11 @@ int run(const Options& o, const char* argv0) {
         std::cerr << "railcab: " << error << "\n";
         return 1;
     }
-
-    std::optional<long> frames = o.frames;
-    if (!o.headless) {
-        // Until the window joins the build, the scene runs headless for a few seconds.
-        Log::info("no window in this build yet: running scene \"" + scene + "\" headless");
-        if (!frames) frames = 300;
+    runFrames(runtime, o, services.render.get());
+    if (!o.screenshot.empty() && !services.render->saveScreenshot(o.screenshot.string(), error)) {
+        std::cerr << "railcab: " << error << "\n";
+        return 1;
     }
-    runFrames(runtime, frames, o.fps);
     std::cout << "railcab: ran " << runtime.clock().frameCount << " frames of scene \"" << runtime.activeScene().name()
               << "\" (" << countObjects(runtime.activeScene()) << " objects, " << runtime.clock().time << " s)\n";
     return 0;
