@@ -1,0 +1,141 @@
+#include "engine/physics/Joint.h"
+
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+using bullet::toBt;
+using bullet::toQuat;
+using bullet::toVec3;
+
+namespace {
+
+// Rotation taking joint X to `axis` and joint Y to `secondary` made orthogonal; identity when degenerate.
+Quat jointRotation(const Vec3& axis, const Vec3& secondary) {
+    if (glm::length(axis) < 1e-6f) return math::identity();
+    Vec3 x = glm::normalize(axis);
+    Vec3 z = glm::cross(x, secondary);
+    if (glm::length(z) < 1e-6f) return math::identity();
+    z = glm::normalize(z);
+    Vec3 y = glm::cross(z, x);
+    return glm::quat_cast(glm::mat3(x, y, z));
+}
+
+btRigidBody& bodyOrWorld(Rigidbody* body) {
+    return body ? *body->bulletBody() : btTypedConstraint::getFixedBody();
+}
+
+}  // namespace
+
+Joint::Joint() = default;
+
+Joint::~Joint() {
+    if (world_) world_->removeJoint(*this);
+}
+
+void Joint::setConnectedBody(Rigidbody* body) {
+    connectedBody_ = body;
+    connectedToBody_ = body != nullptr;
+    captureRequested_ = true;
+    orphaned_ = false;
+}
+
+void Joint::onEnable() {
+    captureRequested_ = true;
+    scene().system<PhysicsWorld>().addJoint(*this);
+}
+
+void Joint::onDisable() {
+    if (world_) world_->removeJoint(*this);
+}
+
+Rigidbody* Joint::ownBody() const {
+    Rigidbody* body = object().getComponent<Rigidbody>();
+    return body && body->bulletBody() && body->world() ? body : nullptr;
+}
+
+bool Joint::build(float jointErp) {
+    Rigidbody* own = ownBody();
+    Rigidbody* connected = connectedBody_.get();
+    if (!own || own == connected) return false;
+    if (connected && (!connected->bulletBody() || !connected->world())) return false;
+
+    const btTransform& ownPose = own->bulletBody()->getWorldTransform();
+    btTransform connectedPose = connected ? connected->bulletBody()->getWorldTransform() : btTransform::getIdentity();
+    Vec3 ownScale = object().lossyScale();
+    Vec3 connectedScale = connected ? connected->object().lossyScale() : Vec3(1);
+
+    Quat frameRotation = jointRotation(axis, secondaryAxis);
+    btTransform frameOwn(toBt(frameRotation), toBt(anchor * ownScale));
+    btTransform frameWorld = ownPose * frameOwn;
+    if (autoConfigureConnectedAnchor)
+        connectedAnchor = toVec3(connectedPose.invXform(frameWorld.getOrigin())) / connectedScale;
+    connectedFrameRotation_ = toQuat(connectedPose.getRotation().inverse() * frameWorld.getRotation());
+    btTransform frameConnected(toBt(connectedFrameRotation_), toBt(connectedAnchor * connectedScale));
+
+    btRigidBody& ownBt = *own->bulletBody();
+    btRigidBody& otherBt = bodyOrWorld(connected);
+    constraint_ = swapBodies
+                      ? std::make_unique<btGeneric6DofSpring2Constraint>(otherBt, ownBt, frameConnected, frameOwn)
+                      : std::make_unique<btGeneric6DofSpring2Constraint>(ownBt, otherBt, frameOwn, frameConnected);
+    for (int i = 0; i < 6; ++i) {
+        constraint_->setParam(BT_CONSTRAINT_STOP_ERP, jointErp, i);
+        constraint_->setParam(BT_CONSTRAINT_STOP_CFM, 0, i);
+    }
+    applyLimits();
+    if (std::isfinite(breakForce) || std::isfinite(breakTorque)) {
+        feedback_ = std::make_unique<btJointFeedback>();
+        constraint_->setJointFeedback(feedback_.get());
+        constraint_->enableFeedback(true);
+    }
+    builtOwn_ = own;
+    builtConnected_ = connected;
+    connectedToBody_ = connected != nullptr;
+    captureRequested_ = false;
+    lastForce_ = lastTorque_ = Vec3(0);
+    return true;
+}
+
+void Joint::applyLimits() {
+    Limits l = limits();
+    for (int i = 0; i < 3; ++i) {
+        constraint_->setLimit(i, l.lower[i], l.upper[i]);
+        constraint_->setLimit(i + 3, l.lower[i + 3], l.upper[i + 3]);
+    }
+}
+
+void Joint::updateConnectedAnchor() {
+    if (autoConfigureConnectedAnchor) return;
+    Vec3 scale = builtConnected_ ? builtConnected_->object().lossyScale() : Vec3(1);
+    btTransform frameConnected(toBt(connectedFrameRotation_), toBt(connectedAnchor * scale));
+    if (swapBodies)
+        constraint_->setFrames(frameConnected, constraint_->getFrameOffsetB());
+    else
+        constraint_->setFrames(constraint_->getFrameOffsetA(), frameConnected);
+}
+
+void Joint::readFeedback() {
+    if (!feedback_) return;
+    bool ownIsA = !swapBodies;
+    Vec3 force = toVec3(ownIsA ? feedback_->m_appliedForceBodyA : feedback_->m_appliedForceBodyB);
+    Vec3 torque = toVec3(ownIsA ? feedback_->m_appliedTorqueBodyA : feedback_->m_appliedTorqueBodyB);
+    const btTransform& ownFrame = ownIsA ? constraint_->getCalculatedTransformA() : constraint_->getCalculatedTransformB();
+    Vec3 lever = toVec3(ownFrame.getOrigin() - builtOwn_->bulletBody()->getWorldTransform().getOrigin());
+    lastForce_ = force;
+    lastTorque_ = torque - glm::cross(lever, force);  // about the anchor rather than the centre of mass
+}
+
+void Joint::release() {
+    constraint_.reset();
+    feedback_.reset();
+    builtOwn_ = nullptr;
+    builtConnected_ = nullptr;
+}
+
+}  // namespace engine

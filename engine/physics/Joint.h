@@ -1,0 +1,99 @@
+#pragma once
+// engine::Joint — base of the joints. A joint sits on an object with a Rigidbody (the first body) and joins it
+// to connectedBody, or to the world when that is none.
+//
+// Joint frame: on the first body at `anchor` (local, scaled with the object), turned so that joint X = axis and
+// joint Y = secondaryAxis (made orthogonal); joint Z = X × Y. On the connected side the frame sits at
+// connectedAnchor (the connected body's local frame, or world space without one); when
+// autoConfigureConnectedAnchor is on, connectedAnchor is set so that both frames start at the same point.
+// The relative pose of the two bodies is captured when the joint is built (at the next physics step after it
+// was enabled) and again whenever setConnectedBody is called, even with the same body or none: locked axes then
+// hold the bodies where they are at that step. Linear axes are measured in the first body's joint frame.
+//
+// Breaking: after each step the force (N) and torque (N·m, about the anchor) the joint applied are compared with
+// breakForce and breakTorque. Above either, the constraint is removed, onJointBreak(force) is called once on the
+// behaviours of the joint's object and the joint component is destroyed (at the end of the frame).
+// Destroying or disabling the joint, or removing either body, removes the constraint.
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Behaviour.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
+
+class btGeneric6DofSpring2Constraint;
+struct btJointFeedback;
+
+namespace engine {
+
+class PhysicsWorld;
+class TypeRegistry;
+
+class Joint : public Behaviour {
+public:
+    Joint();
+    ~Joint() override;
+
+    Rigidbody* connectedBody() const { return connectedBody_.get(); }
+    // Re-captures the bodies' relative pose at the next physics step (also for the same body or none).
+    void setConnectedBody(Rigidbody* body);
+
+    Vec3 anchor{0};           // first body's local frame
+    Vec3 axis{1, 0, 0};       // joint X in the first body's local frame
+    Vec3 secondaryAxis{0, 1, 0};  // joint Y
+    bool autoConfigureConnectedAnchor = true;
+    Vec3 connectedAnchor{0};  // connected body's local frame, or world; read every step when auto is off
+    float breakForce = kInfinity;   // N
+    float breakTorque = kInfinity;  // N·m
+    bool enableCollision = false;   // whether the two joined bodies collide with each other
+    // Swaps the roles of the two bodies in the solver (the connected body's frame then measures the axes).
+    bool swapBodies = false;
+
+    // Force (N) and torque (N·m about the anchor) the joint applied to the first body in the last step.
+    Vec3 currentForce() const { return lastForce_; }
+    Vec3 currentTorque() const { return lastTorque_; }
+    bool isBuilt() const { return constraint_ != nullptr; }
+
+    void onEnable() override;
+    void onDisable() override;
+
+protected:
+    // Limits of the six degrees of freedom (0..2 linear X, Y, Z; 3..5 angular X, Y, Z), as lower/upper pairs:
+    // lower > upper = free, 0/0 = locked.
+    struct Limits {
+        float lower[6];
+        float upper[6];
+    };
+    virtual Limits limits() const = 0;
+
+private:
+    friend class PhysicsWorld;
+    // Scene files set the connected body before the joint is first built, so they may write the field directly.
+    friend void registerPhysicsTypes(TypeRegistry&);
+
+    Rigidbody* ownBody() const;
+    // Creates the constraint from the bodies' current poses; false when the joint has no body of its own.
+    bool build(float jointErp);
+    void applyLimits();
+    void updateConnectedAnchor();
+    void readFeedback();
+    void release();
+
+    Ref<Rigidbody> connectedBody_;
+    bool connectedToBody_ = false;  // a body was connected when last captured (its loss removes the joint)
+    bool captureRequested_ = true;
+    bool orphaned_ = false;  // a joined body was removed; nothing is rebuilt until setConnectedBody
+    bool broken_ = false;
+
+    PhysicsWorld* world_ = nullptr;
+    std::uint64_t id_ = 0;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint_;
+    std::unique_ptr<btJointFeedback> feedback_;
+    Rigidbody* builtOwn_ = nullptr;
+    Rigidbody* builtConnected_ = nullptr;
+    Quat connectedFrameRotation_{1, 0, 0, 0};  // captured joint frame rotation on the connected side
+    Vec3 lastForce_{0};
+    Vec3 lastTorque_{0};
+};
+
+}  // namespace engine

@@ -1,0 +1,595 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletDynamics/MLCPSolvers/btDantzigSolver.h>
+#include <BulletDynamics/MLCPSolvers/btMLCPSolver.h>
+
+#include "engine/core/Log.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsDispatcher.h"
+#include "engine/physics/RayCollector.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace engine {
+
+using bullet::toBt;
+using bullet::toQuat;
+using bullet::toVec3;
+
+namespace {
+
+// Bullet objects point back at their component; the user index says which kind.
+constexpr int kBodyTag = 1;
+constexpr int kColliderTag = 2;
+// m: contact points further apart than this do not count as touching.
+constexpr float kContactSlop = 0.01f;
+// m: rays are cut at this length so that an infinite distance stays finite for Bullet.
+constexpr float kLongestRay = 1e6f;
+
+// Child shapes of compounds carry their collider, so the pair rules also hold between single colliders of
+// bodies with several colliders.
+bool childShapesMayCollide(const btCollisionShape* a, const btCollisionShape* b) {
+    auto* ca = static_cast<const Collider*>(a->getUserPointer());
+    auto* cb = static_cast<const Collider*>(b->getUserPointer());
+    if (!ca || !cb || !ca->world()) return true;
+    return ca->world()->pairAllowed(*ca, *cb);
+}
+
+bool samePose(const Vec3& p1, const Quat& q1, const Vec3& p2, const Quat& q2) {
+    return glm::length(p1 - p2) < 1e-6f && std::abs(math::dot(q1, q2)) > 1 - 1e-9f;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<PhysicsDispatcher>(configuration_.get(), *this);
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // A direct solver: chains of joints between bodies of very different mass (a light guide holding a heavy
+    // rail vehicle) stay stiff, where iterative solving would need thousands of iterations.
+    lcp_ = std::make_unique<btDantzigSolver>();
+    solver_ = std::make_unique<btMLCPSolver>(lcp_.get());
+    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          configuration_.get());
+    dynamics_->setGravity(toBt(gravity_));
+    dynamics_->getSolverInfo().m_numIterations = solverIterations_;
+    dynamics_->getSolverInfo().m_minimumSolverBatchSize = 1;  // small separate systems solve fastest
+    layerMasks_.fill(kAllLayers);
+    gCompoundChildShapePairCallback = &childShapesMayCollide;
+    gCompoundCompoundChildShapePairCallback = &childShapesMayCollide;
+}
+
+PhysicsWorld::~PhysicsWorld() { releaseAll(); }
+
+void PhysicsWorld::releaseAll() {
+    for (auto& [id, joint] : joints_) {
+        dropConstraint(*joint);
+        joint->world_ = nullptr;
+    }
+    for (auto& [id, collider] : colliders_) {
+        if (collider->object_) dynamics_->removeCollisionObject(collider->object_.get());
+        collider->object_.reset();
+        collider->attached_ = false;
+        collider->owner_ = nullptr;
+        collider->world_ = nullptr;
+    }
+    for (auto& [id, body] : bodies_) {
+        removeFromWorld(*body);
+        body->colliders_.clear();
+        body->world_ = nullptr;
+    }
+    for (auto& [id, wheel] : wheels_) wheel->world_ = nullptr;
+    joints_.clear();
+    colliders_.clear();
+    bodies_.clear();
+    wheels_.clear();
+}
+
+// ---------------------------------------------------------------- settings
+
+void PhysicsWorld::setGravity(const Vec3& g) {
+    gravity_ = g;
+    dynamics_->setGravity(toBt(g));
+    for (auto& [id, body] : bodies_) body->shapeDirty_ = true;  // each body's own gravity is set when rebuilt
+}
+
+void PhysicsWorld::setSolverIterations(int iterations) {
+    solverIterations_ = std::max(1, iterations);
+    dynamics_->getSolverInfo().m_numIterations = solverIterations_;
+}
+
+void PhysicsWorld::setJointErp(float erp) { jointErp_ = std::clamp(erp, 0.0f, 1.0f); }
+
+void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
+    if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) {
+        Log::warning("Layer collision: layers must be 0 to 31");
+        return;
+    }
+    auto set = [collide](std::uint32_t& mask, int bit) { mask = collide ? (mask | (1u << bit)) : (mask & ~(1u << bit)); };
+    set(layerMasks_[size_t(layerA)], layerB);
+    set(layerMasks_[size_t(layerB)], layerA);
+}
+
+bool PhysicsWorld::layersCollide(int layerA, int layerB) const {
+    if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return true;
+    return (layerMasks_[size_t(layerA)] & (1u << layerB)) != 0;
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::addBody(Rigidbody& body) {
+    if (body.world_) return;
+    body.world_ = this;
+    body.id_ = nextId_++;
+    bodies_[body.id_] = &body;
+    btTransform pose = toBt(body.object().position(), body.object().rotation());
+    if (!body.body_) {
+        body.shape_ = std::make_unique<btEmptyShape>();
+        btRigidBody::btRigidBodyConstructionInfo info(body.mass_, nullptr, body.shape_.get());
+        info.m_startWorldTransform = pose;
+        body.body_ = std::make_unique<btRigidBody>(info);
+        body.body_->setUserPointer(&body);
+        body.body_->setUserIndex(kBodyTag);
+    } else {
+        // A body coming back after a disable starts from rest.
+        body.velocity_ = body.angularVelocity_ = Vec3(0);
+    }
+    body.body_->setWorldTransform(pose);
+    body.body_->setInterpolationWorldTransform(pose);
+    body.body_->setLinearVelocity(toBt(body.velocity_));
+    body.body_->setAngularVelocity(toBt(body.angularVelocity_));
+    body.poseVersion_ = body.object().transformVersion();
+    body.shapeDirty_ = true;
+    ownersDirty_ = true;
+}
+
+void PhysicsWorld::removeBody(Rigidbody& body) {
+    if (body.world_ != this) return;
+    for (auto& [id, joint] : joints_) {
+        if (joint->builtOwn_ != &body && joint->builtConnected_ != &body) continue;
+        bool lostConnected = joint->builtConnected_ == &body;
+        dropConstraint(*joint);
+        if (lostConnected) joint->orphaned_ = true;
+        else joint->captureRequested_ = true;
+    }
+    for (auto& [id, joint] : joints_)
+        if (joint->connectedBody_.get() == &body && !joint->constraint_) joint->orphaned_ = true;
+    removeFromWorld(body);
+    for (auto& [id, collider] : colliders_) {
+        if (collider->owner_ != &body) continue;
+        if (collider->object_) dynamics_->removeCollisionObject(collider->object_.get());
+        collider->object_.reset();
+        collider->attached_ = false;
+        collider->owner_ = nullptr;
+        collider->shapeDirty_ = true;
+    }
+    body.colliders_.clear();
+    body.velocity_ = toVec3(body.body_->getLinearVelocity());
+    body.angularVelocity_ = toVec3(body.body_->getAngularVelocity());
+    bodies_.erase(body.id_);
+    body.world_ = nullptr;
+    ownersDirty_ = true;
+}
+
+void PhysicsWorld::bodyChanged(Rigidbody& body) { body.shapeDirty_ = true; }
+
+void PhysicsWorld::addCollider(Collider& collider) {
+    if (collider.world_) return;
+    collider.world_ = this;
+    collider.id_ = nextId_++;
+    collider.shapeDirty_ = true;
+    collider.owner_ = findOwner(collider);
+    colliders_[collider.id_] = &collider;
+}
+
+void PhysicsWorld::removeCollider(Collider& collider) {
+    if (collider.world_ != this) return;
+    detach(collider);
+    tracker_.forget(collider);
+    colliders_.erase(collider.id_);
+    collider.owner_ = nullptr;
+    collider.world_ = nullptr;
+    collider.shapeDirty_ = true;
+}
+
+void PhysicsWorld::addJoint(Joint& joint) {
+    if (joint.world_) return;
+    joint.world_ = this;
+    joint.id_ = nextId_++;
+    joints_[joint.id_] = &joint;
+}
+
+void PhysicsWorld::removeJoint(Joint& joint) {
+    if (joint.world_ != this) return;
+    dropConstraint(joint);
+    joints_.erase(joint.id_);
+    joint.world_ = nullptr;
+}
+
+void PhysicsWorld::addWheel(WheelCollider& wheel) {
+    if (wheel.world_) return;
+    wheel.world_ = this;
+    wheel.id_ = nextId_++;
+    wheels_[wheel.id_] = &wheel;
+}
+
+void PhysicsWorld::removeWheel(WheelCollider& wheel) {
+    if (wheel.world_ != this) return;
+    wheels_.erase(wheel.id_);
+    wheel.world_ = nullptr;
+}
+
+// ---------------------------------------------------------------- structure
+
+Rigidbody* PhysicsWorld::findOwner(const Collider& collider) const {
+    for (const Object* o = &collider.object(); o; o = o->parent())
+        for (Rigidbody* body : o->getComponents<Rigidbody>())
+            if (body->world_ == this) return body;
+    return nullptr;
+}
+
+void PhysicsWorld::resolveOwners() {
+    ownersDirty_ = false;
+    for (auto& [id, collider] : colliders_) {
+        Rigidbody* owner = findOwner(*collider);
+        if (owner == collider->owner_) continue;
+        detach(*collider);
+        collider->owner_ = owner;
+        collider->shapeDirty_ = true;
+    }
+}
+
+void PhysicsWorld::detach(Collider& collider) {
+    if (collider.object_) {
+        dynamics_->removeCollisionObject(collider.object_.get());
+        collider.object_.reset();
+    } else if (collider.attached_ && collider.owner_) {
+        auto& list = collider.owner_->colliders_;
+        list.erase(std::remove(list.begin(), list.end(), &collider), list.end());
+        // Rebuilt at once: the old compound must not keep pointing at this collider's shape.
+        rebuildBody(*collider.owner_);
+    }
+    collider.attached_ = false;
+    aabbsDirty_ = true;
+}
+
+void PhysicsWorld::attach(Collider& collider) {
+    Rigidbody* owner = collider.owner_;
+    bool moving = owner && !owner->isKinematic_;
+    Vec3 scale = collider.object().lossyScale();
+    collider.shape_.reset();
+    collider.shape_ = collider.createShape(scale, moving);
+    collider.builtScale_ = scale;
+    collider.builtMoving_ = moving;
+    collider.shapeDirty_ = false;
+    if (!collider.shape_) return;
+    collider.shape_->setUserPointer(&collider);
+    collider.poseVersion_ = 0;
+    updateColliderPose(collider);
+    collider.attached_ = true;
+    aabbsDirty_ = true;
+    if (owner && !collider.isTrigger_) {
+        auto& list = owner->colliders_;
+        auto at = std::find_if(list.begin(), list.end(), [&collider](Collider* c) { return c->id_ > collider.id_; });
+        list.insert(at, &collider);
+        owner->shapeDirty_ = true;
+        return;
+    }
+    collider.object_ = std::make_unique<btCollisionObject>();
+    btCollisionObject& object = *collider.object_;
+    object.setCollisionShape(collider.shape_.get());
+    object.setUserPointer(&collider);
+    object.setUserIndex(kColliderTag);
+    btTransform pose = owner ? owner->body_->getWorldTransform() * toBt(collider.offsetPosition_, collider.offsetRotation_)
+                             : toBt(collider.worldCenter(), collider.object().rotation());
+    object.setWorldTransform(pose);
+    object.setActivationState(DISABLE_DEACTIVATION);
+    if (collider.isTrigger_) {
+        object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                 (owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
+        dynamics_->addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    } else {
+        object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        dynamics_->addCollisionObject(&object, btBroadphaseProxy::StaticFilter,
+                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    }
+}
+
+void PhysicsWorld::rebuildCollider(Collider& collider) {
+    detach(collider);
+    attach(collider);
+}
+
+void PhysicsWorld::removeFromWorld(Rigidbody& body) {
+    if (!body.inWorld_) return;
+    dynamics_->removeRigidBody(body.body_.get());
+    body.inWorld_ = false;
+}
+
+void PhysicsWorld::rebuildBody(Rigidbody& body) {
+    removeFromWorld(body);
+    std::unique_ptr<btCollisionShape> shape;
+    if (body.colliders_.empty()) {
+        shape = std::make_unique<btEmptyShape>();
+    } else {
+        auto compound = std::make_unique<btCompoundShape>(true, int(body.colliders_.size()));
+        for (Collider* c : body.colliders_)
+            compound->addChildShape(toBt(c->offsetPosition_, c->offsetRotation_), c->shape_.get());
+        shape = std::move(compound);
+    }
+    body.body_->setCollisionShape(shape.get());
+    body.shape_ = std::move(shape);
+    body.applyMassProperties();
+    dynamics_->addRigidBody(body.body_.get());
+    int flags = body.body_->getFlags();
+    if (body.useGravity_) {
+        body.body_->setFlags(flags & ~BT_DISABLE_WORLD_GRAVITY);
+        body.body_->setGravity(toBt(gravity_));
+    } else {
+        body.body_->setFlags(flags | BT_DISABLE_WORLD_GRAVITY);
+        body.body_->setGravity(btVector3(0, 0, 0));
+    }
+    body.body_->forceActivationState(DISABLE_DEACTIVATION);
+    body.inWorld_ = true;
+    body.shapeDirty_ = false;
+    aabbsDirty_ = true;
+}
+
+void PhysicsWorld::updateColliderPose(Collider& collider) {
+    Object& o = collider.object();
+    collider.poseVersion_ = o.transformVersion();
+    Vec3 position = collider.worldCenter();
+    Quat rotation = o.rotation();
+    Rigidbody* owner = collider.owner_;
+    if (!owner) {
+        if (collider.object_) collider.object_->setWorldTransform(toBt(position, rotation));
+        aabbsDirty_ = true;
+        return;
+    }
+    Quat bodyRotation = owner->object().rotation();
+    Quat inverse = glm::inverse(bodyRotation);
+    Vec3 offsetPosition = inverse * (position - owner->object().position());
+    Quat offsetRotation = inverse * rotation;
+    if (samePose(offsetPosition, offsetRotation, collider.offsetPosition_, collider.offsetRotation_)) return;
+    collider.offsetPosition_ = offsetPosition;
+    collider.offsetRotation_ = offsetRotation;
+    if (!collider.attached_ || collider.object_) return;
+    auto& list = owner->colliders_;
+    auto index = int(std::find(list.begin(), list.end(), &collider) - list.begin());
+    if (!owner->shapeDirty_ && index < int(list.size()))
+        static_cast<btCompoundShape*>(owner->shape_.get())->updateChildTransform(index, toBt(offsetPosition, offsetRotation), true);
+    aabbsDirty_ = true;
+}
+
+void PhysicsWorld::sync() {
+    if (ownersDirty_) resolveOwners();
+    for (auto& [id, collider] : colliders_) {
+        Collider& c = *collider;
+        bool moved = c.object().transformVersion() != c.poseVersion_;
+        bool moving = c.owner_ && !c.owner_->isKinematic_;
+        if (moved && c.attached_ && c.object().lossyScale() != c.builtScale_) c.shapeDirty_ = true;
+        if (c.attached_ && moving != c.builtMoving_) c.shapeDirty_ = true;
+        if (c.shapeDirty_ || c.shapeOutdated())
+            rebuildCollider(c);
+        else if (moved)
+            updateColliderPose(c);
+    }
+    for (auto& [id, body] : bodies_)
+        if (body->shapeDirty_) rebuildBody(*body);
+    syncBodyPoses();
+    syncTriggerFollowers();
+}
+
+void PhysicsWorld::syncBodyPoses() {
+    for (auto& [id, body] : bodies_) {
+        unsigned version = body->object().transformVersion();
+        if (version == body->poseVersion_) continue;
+        btTransform pose = toBt(body->object().position(), body->object().rotation());
+        body->body_->setWorldTransform(pose);
+        // A kinematic body keeps its previous pose there, from which Bullet derives the velocity it pushes with.
+        if (!body->isKinematic_) body->body_->setInterpolationWorldTransform(pose);
+        body->poseVersion_ = version;
+        aabbsDirty_ = true;
+    }
+}
+
+void PhysicsWorld::syncTriggerFollowers() {
+    for (auto& [id, collider] : colliders_) {
+        if (!collider->object_ || !collider->owner_) continue;
+        collider->object_->setWorldTransform(collider->owner_->body_->getWorldTransform() *
+                                             toBt(collider->offsetPosition_, collider->offsetRotation_));
+        aabbsDirty_ = true;
+    }
+}
+
+// ---------------------------------------------------------------- joints
+
+void PhysicsWorld::dropConstraint(Joint& joint) {
+    if (!joint.constraint_) return;
+    dynamics_->removeConstraint(joint.constraint_.get());
+    joint.release();
+}
+
+void PhysicsWorld::syncJoints() {
+    for (auto& [id, joint] : joints_) {
+        Joint& j = *joint;
+        if (j.broken_ || j.orphaned_) continue;
+        if (j.constraint_ && !j.captureRequested_) {
+            j.applyLimits();
+            j.updateConnectedAnchor();
+            continue;
+        }
+        dropConstraint(j);
+        if (j.connectedToBody_ && !j.connectedBody_) {
+            j.orphaned_ = true;  // the connected body was destroyed
+            continue;
+        }
+        if (j.build(jointErp_)) dynamics_->addConstraint(j.constraint_.get(), !j.enableCollision);
+    }
+}
+
+void PhysicsWorld::detectBreaks() {
+    std::vector<Ref<Joint>> broken;
+    for (auto& [id, joint] : joints_) {
+        if (!joint->feedback_ || !joint->constraint_) continue;
+        joint->readFeedback();
+        if (glm::length(joint->lastForce_) > joint->breakForce || glm::length(joint->lastTorque_) > joint->breakTorque)
+            broken.emplace_back(joint);
+    }
+    for (Ref<Joint>& ref : broken) {
+        Joint& joint = *ref;
+        float force = glm::length(joint.lastForce_);
+        dropConstraint(joint);
+        joint.broken_ = true;
+        std::vector<Ref<Behaviour>> targets;
+        for (auto& b : joint.object().components()) targets.emplace_back(b.get());
+        for (auto& t : targets)
+            if (t && t->isActiveAndEnabled()) t->onJointBreak(force);
+        if (ref) scene_.destroy(ref.get());
+    }
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsWorld::applyForces(float dt) {
+    for (auto& [id, body] : bodies_) {
+        btRigidBody& bt = *body->body_;
+        body->applyPending(dt);
+        body->velocityBeforeStep_ = toVec3(bt.getLinearVelocity());
+        body->angularVelocityBeforeStep_ = toVec3(bt.getAngularVelocity());
+    }
+}
+
+void PhysicsWorld::fixedStep(float dt) {
+    if (dt <= 0) return;
+    sync();
+    syncJoints();
+    for (auto& [id, wheel] : std::map<std::uint64_t, WheelCollider*>(wheels_)) wheel->simulate(dt);
+    applyForces(dt);
+    dynamics_->stepSimulation(dt, 0, dt);
+    aabbsDirty_ = false;
+    writeBack();
+    detectBreaks();
+    collectContacts();
+    tracker_.dispatch();
+}
+
+void PhysicsWorld::writeBack() {
+    for (auto& [id, body] : bodies_) {
+        if (body->isKinematic_) continue;
+        const btTransform& pose = body->body_->getWorldTransform();
+        body->object().setPositionAndRotation(toVec3(pose.getOrigin()), toQuat(pose.getRotation()));
+    }
+    // Only moves made by code after this point count as teleports.
+    for (auto& [id, body] : bodies_) body->poseVersion_ = body->object().transformVersion();
+    for (auto& [id, collider] : colliders_)
+        if (collider->owner_ && collider->attached_) collider->poseVersion_ = collider->object().transformVersion();
+}
+
+Vec3 PhysicsWorld::velocityBeforeStep(const Collider& collider, const Vec3& worldPoint) const {
+    const Rigidbody* body = collider.owner_;
+    if (!body) return Vec3(0);
+    Vec3 origin = toVec3(body->body_->getWorldTransform().getOrigin());
+    return body->velocityBeforeStep_ + glm::cross(body->angularVelocityBeforeStep_, worldPoint - origin);
+}
+
+void PhysicsWorld::collectContacts() {
+    tracker_.beginStep();
+    int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            Collider* a = colliderOf(*m->getBody0(), p.m_index0, toVec3(p.getPositionWorldOnA()));
+            Collider* b = colliderOf(*m->getBody1(), p.m_index1, toVec3(p.getPositionWorldOnB()));
+            if (!a || !b || !pairAllowed(*a, *b)) continue;
+            float distance = p.getDistance();
+            if (a->isTrigger_ || b->isTrigger_) {
+                if (distance < 0) tracker_.addOverlap(*a, *b);
+                continue;
+            }
+            if (distance > kContactSlop) continue;
+            Vec3 point = toVec3(p.getPositionWorldOnB());
+            Vec3 relative = velocityBeforeStep(*b, point) - velocityBeforeStep(*a, point);
+            tracker_.addContact(*a, *b, point, toVec3(p.m_normalWorldOnB), distance, relative);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- pair rules and lookups
+
+bool PhysicsWorld::pairAllowed(const Collider& a, const Collider& b) const {
+    if (&a == &b || !a.world_ || !b.world_) return false;
+    if (a.owner_ && a.owner_ == b.owner_) return false;
+    if ((a.isTrigger_ || b.isTrigger_) && !a.owner_ && !b.owner_) return false;
+    if (!layersCollide(a.object().layer(), b.object().layer())) return false;
+    return !a.isIgnoring(b);
+}
+
+bool PhysicsWorld::objectsMayCollide(const btCollisionObject& a, const btCollisionObject& b) const {
+    auto collidersOf = [](const btCollisionObject& o, std::vector<const Collider*>& out) {
+        if (o.getUserIndex() == kColliderTag) out.push_back(static_cast<const Collider*>(o.getUserPointer()));
+        if (o.getUserIndex() == kBodyTag)
+            for (Collider* c : static_cast<const Rigidbody*>(o.getUserPointer())->colliders_) out.push_back(c);
+    };
+    std::vector<const Collider*> first, second;
+    collidersOf(a, first);
+    collidersOf(b, second);
+    for (const Collider* x : first)
+        for (const Collider* y : second)
+            if (pairAllowed(*x, *y)) return true;
+    return false;
+}
+
+Collider* PhysicsWorld::colliderOf(const btCollisionObject& object, int index, const Vec3& worldPoint) const {
+    if (object.getUserIndex() == kColliderTag) return static_cast<Collider*>(object.getUserPointer());
+    if (object.getUserIndex() != kBodyTag) return nullptr;
+    auto* body = static_cast<Rigidbody*>(object.getUserPointer());
+    return body->colliders_.empty() ? nullptr : body->colliderAtChild(index, worldPoint);
+}
+
+Rigidbody* PhysicsWorld::bodyOf(const btCollisionObject& object) const {
+    if (object.getUserIndex() == kBodyTag) return static_cast<Rigidbody*>(object.getUserPointer());
+    if (object.getUserIndex() == kColliderTag) return static_cast<Collider*>(object.getUserPointer())->owner_;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- ray casts
+
+std::vector<RaycastHit> PhysicsWorld::castRay(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                              std::uint32_t layerMask, bool hitTriggers, const Rigidbody* exclude,
+                                              bool nearestOnly) {
+    if (glm::length(direction) < 1e-9f || !(maxDistance > 0)) return {};
+    sync();
+    if (aabbsDirty_) dynamics_->updateAabbs();
+    aabbsDirty_ = false;
+    Vec3 to = origin + glm::normalize(direction) * std::min(maxDistance, kLongestRay);
+    RayCollector collector(*this, origin, to, nearestOnly);
+    collector.layerMask = layerMask;
+    collector.hitTriggers = hitTriggers;
+    collector.excludeBody = exclude;
+    dynamics_->rayTest(toBt(origin), toBt(to), collector);
+    return collector.hits();
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 std::uint32_t layerMask, bool hitTriggers) {
+    return castRay(origin, direction, maxDistance, layerMask, hitTriggers, nullptr, false);
+}
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                           std::uint32_t layerMask, bool hitTriggers, const Rigidbody* exclude) {
+    auto hits = castRay(origin, direction, maxDistance, layerMask, hitTriggers, exclude, true);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+}  // namespace engine

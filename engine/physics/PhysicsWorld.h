@@ -1,0 +1,127 @@
+#pragma once
+// engine::PhysicsWorld — one Bullet dynamics world per scene (`scene.system<engine::PhysicsWorld>()`).
+// Bodies, colliders, joints and wheels register themselves when enabled in an active object.
+//
+// Each physics step (fixedStep, after every fixedUpdate):
+//   bring Bullet up to date with the scene (new and removed components, shapes, poses set by code, joints to
+//   (re)build) → wheels → accumulated forces → one Bullet step of dt → poses written back to the objects →
+//   joint breaks → trigger and collision callbacks (rules in ContactTracker.h).
+// Results depend only on the inputs: everything is kept and visited in registration order.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsTypes.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionObject;
+class btDiscreteDynamicsWorld;
+class btMLCPSolverInterface;
+class btSequentialImpulseConstraintSolver;
+
+namespace engine {
+
+class Collider;
+class Joint;
+class PhysicsDispatcher;
+class Rigidbody;
+class WheelCollider;
+
+class PhysicsWorld : public SceneSystem {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void fixedStep(float dt) override;
+
+    // --- settings ---
+    Vec3 gravity() const { return gravity_; }  // m/s², default (0, -9.81, 0)
+    void setGravity(const Vec3& g);
+    int solverIterations() const { return solverIterations_; }  // default 10
+    void setSolverIterations(int iterations);
+    // Share of a joint's position error corrected per step, 0..1 (default 0.8).
+    float jointErp() const { return jointErp_; }
+    void setJointErp(float erp);
+    void setLayerCollision(int layerA, int layerB, bool collide);
+    bool layersCollide(int layerA, int layerB) const;
+
+    // --- queries (see Physics.h) ---
+    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                 std::uint32_t layerMask = kAllLayers, bool hitTriggers = true, const Rigidbody* exclude = nullptr);
+    std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                       std::uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+    bool overlapping(const Collider& a, const Collider& b) const { return tracker_.overlapping(a, b); }
+    // Bring Bullet up to date with the scene; steps and queries do this themselves.
+    void sync();
+
+    // --- used by the components ---
+    void addBody(Rigidbody& body);
+    void removeBody(Rigidbody& body);
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    void bodyChanged(Rigidbody& body);  // mass, kinematic flag or gravity changed: rebuilt at the next sync
+    void addJoint(Joint& joint);
+    void removeJoint(Joint& joint);
+    void addWheel(WheelCollider& wheel);
+    void removeWheel(WheelCollider& wheel);
+
+    // Pair rules, asked by the dispatcher for every candidate pair.
+    bool pairAllowed(const Collider& a, const Collider& b) const;
+    bool objectsMayCollide(const btCollisionObject& a, const btCollisionObject& b) const;
+    // The collider behind a Bullet object (for a body: its child `index`, disambiguated by a world point).
+    Collider* colliderOf(const btCollisionObject& object, int index, const Vec3& worldPoint) const;
+    Rigidbody* bodyOf(const btCollisionObject& object) const;
+
+private:
+    void resolveOwners();
+    Rigidbody* findOwner(const Collider& collider) const;
+    void attach(Collider& collider);
+    void detach(Collider& collider);
+    void rebuildBody(Rigidbody& body);
+    void removeFromWorld(Rigidbody& body);
+    void rebuildCollider(Collider& collider);
+    void updateColliderPose(Collider& collider);
+    void syncBodyPoses();
+    void syncTriggerFollowers();
+    void syncJoints();
+    void dropConstraint(Joint& joint);
+    void applyForces(float dt);
+    Vec3 velocityBeforeStep(const Collider& collider, const Vec3& worldPoint) const;
+    void writeBack();
+    void detectBreaks();
+    void collectContacts();
+    void releaseAll();
+    std::vector<RaycastHit> castRay(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
+                                    bool hitTriggers, const Rigidbody* exclude, bool nearestOnly);
+
+    Scene& scene_;
+    std::unique_ptr<btCollisionConfiguration> configuration_;
+    std::unique_ptr<PhysicsDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btMLCPSolverInterface> lcp_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+
+    Vec3 gravity_{0, -9.81f, 0};
+    int solverIterations_ = 10;
+    float jointErp_ = 0.8f;
+    std::array<std::uint32_t, kLayerCount> layerMasks_;
+
+    std::uint64_t nextId_ = 1;
+    std::map<std::uint64_t, Rigidbody*> bodies_;
+    std::map<std::uint64_t, Collider*> colliders_;
+    std::map<std::uint64_t, Joint*> joints_;
+    std::map<std::uint64_t, WheelCollider*> wheels_;
+    bool ownersDirty_ = false;
+    bool aabbsDirty_ = true;
+    ContactTracker tracker_;
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/physics/FixedJoint.h"
+
+#include "PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+class Pusher : public engine::Behaviour {
+public:
+    Vec3 force{0};  // N
+    void fixedUpdate() override { object().getComponent<engine::Rigidbody>()->addForce(force); }
+};
+
+// Moves a kinematic body by code every step.
+class Mover : public engine::Behaviour {
+public:
+    Vec3 step{0};  // m per physics step
+    void fixedUpdate() override { object().setPosition(object().position() + step); }
+};
+
+class BreakProbe : public engine::Behaviour {
+public:
+    int calls = 0;
+    float force = 0;  // N
+    void onJointBreak(float breakForce) override {
+        ++calls;
+        force = breakForce;
+    }
+};
+
+class FixedJointTest : public PhysicsFixture {};
+
+TEST_F(FixedJointTest, BreaksAboveItsBreakForceAndHoldsBelow) {
+    struct Case {
+        float push;  // N
+        bool breaks;
+    } cases[] = {{500, false}, {990, false}, {1010, true}, {5000, true}};
+    for (const Case& c : cases) {
+        runtime.resetScene();
+        Object* o = createAt("cart", Vec3(0, 1, 0));
+        body(o, 200, false);
+        box(o);
+        auto* j = o->addComponent<engine::FixedJoint>();
+        j->breakForce = 1000;
+        auto* probe = o->addComponent<BreakProbe>();
+        o->addComponent<Pusher>()->force = Vec3(0, 0, c.push);
+        engine::Ref<engine::FixedJoint> ref(j);
+        steps(30);
+        EXPECT_EQ(probe->calls, c.breaks ? 1 : 0) << "push " << c.push;
+        EXPECT_EQ(bool(ref), !c.breaks) << "a broken joint is destroyed";
+        if (c.breaks) {
+            EXPECT_GT(probe->force, 1000);
+            EXPECT_GT(o->position().z, 0.1f);
+        } else {
+            EXPECT_NEAR(o->position().z, 0, 0.01f);
+        }
+    }
+}
+
+TEST_F(FixedJointTest, WeldsABodyToAMovingKinematicBodyInTheCapturedPose) {
+    Object* a = createAt("a", Vec3(0, 2, 0));
+    auto* bodyA = body(a, 5, false);
+    bodyA->setKinematic(true);
+    a->addComponent<Mover>()->step = Vec3(0, 0, 0.02f);
+    Object* b = createAt("b", Vec3(1, 2, 0));
+    body(b, 5, true);
+    auto* j = b->addComponent<engine::FixedJoint>();
+    j->setConnectedBody(bodyA);
+    steps(50);
+    EXPECT_NEAR(a->position().z, 1, 1e-4f);
+    EXPECT_NEAR(b->position().z, a->position().z, 0.01f);
+    EXPECT_NEAR(b->position().x, 1, 0.01f);
+    EXPECT_NEAR(b->position().y, 2, 0.01f) << "held against gravity";
+    EXPECT_LT(engine::math::angle(b->rotation(), engine::math::identity()), 0.5f);
+}
+
+}  // namespace
+}  // namespace physics_test
