@@ -21,17 +21,22 @@ Mesh* MeshRenderer::mesh() {
 
 const Bounds& MeshRenderer::worldBounds() {
     Mesh* m = mesh();
-    if (!m) {
-        worldBounds_ = Bounds{object().position(), object().position()};
-        return worldBounds_;
-    }
     unsigned tv = object().transformVersion();
-    if (m == boundsMesh_ && tv == boundsTransformVersion_ && m->version() == boundsMeshVersion_) return worldBounds_;
+    if (m == boundsMesh_ && tv == boundsTransformVersion_ && (!m || m->version() == boundsMeshVersion_))
+        return worldBounds_;
+    if (tv != boundsTransformVersion_) {
+        model_ = object().localToWorld();
+        normalMatrix_ = glm::transpose(glm::inverse(glm::mat3(model_)));
+    }
     boundsMesh_ = m;
     boundsTransformVersion_ = tv;
+    if (!m) {
+        worldBounds_ = Bounds{Vec3(model_[3]), Vec3(model_[3])};
+        return worldBounds_;
+    }
     boundsMeshVersion_ = m->version();
     // Transform the centre and take the extent along each world axis (exact for boxes, tight enough to cull).
-    Mat4 model = object().localToWorld();
+    const Mat4& model = model_;
     const Bounds& b = m->bounds();
     Vec3 centre = Vec3(model * Vec4(b.center(), 1));
     Vec3 half = b.size() * 0.5f;

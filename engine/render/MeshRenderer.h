@@ -26,11 +26,16 @@ public:
     Mesh* mesh();
     // World-space axis-aligned bounds of the mesh, recomputed when the object or mesh moved or changed.
     const Bounds& worldBounds();
+    // The object's local-to-world matrix and its normal matrix, as of the last worldBounds() call.
+    const Mat4& model() const { return model_; }
+    const glm::mat3& normalMatrix() const { return normalMatrix_; }
 
 private:
     void enlist(RenderWorld& world) override { world.renderers.add(*this); }
     Ref<MeshFilter> filter_;
     Bounds worldBounds_;
+    Mat4 model_{1};
+    glm::mat3 normalMatrix_{1};
     unsigned boundsTransformVersion_ = 0;
     std::uint64_t boundsMeshVersion_ = 0;
     const Mesh* boundsMesh_ = nullptr;

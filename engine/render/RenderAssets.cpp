@@ -1,6 +1,10 @@
 #include "engine/render/RenderAssets.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 
 #include <glm/gtc/quaternion.hpp>
@@ -328,23 +332,74 @@ std::shared_ptr<Texture> loadTextureBytes(const std::vector<std::uint8_t>& bytes
 }
 
 std::shared_ptr<Asset> loadMeshFile(const std::string& path, std::string& error) {
-    tinygltf::TinyGLTF loader;
-    loader.SetImageLoader(skipImage, nullptr);
-    tinygltf::Model model;
-    std::string err, warn;
-    bool ok = endsWith(path, ".glb") ? loader.LoadBinaryFromFile(&model, &err, &warn, path)
-                                     : loader.LoadASCIIFromFile(&model, &err, &warn, path);
-    if (!ok) {
-        error = gltfMessage(path, err);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open glTF " + path;
         return nullptr;
     }
-    return buildMesh(model, path, error);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    auto besideTheFile = [folder](const std::string& uri, std::vector<std::uint8_t>& out, std::string& why) {
+        std::filesystem::path p(uri);
+        if (p.is_absolute() || std::find(p.begin(), p.end(), "..") != p.end()) {
+            why = "refusing to read " + uri + " outside the model's folder";
+            return false;
+        }
+        std::ifstream f(folder / p, std::ios::binary);
+        if (!f) {
+            why = "cannot open " + uri;
+            return false;
+        }
+        out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        return true;
+    };
+    auto mesh = loadMeshBytes(bytes, path, error, besideTheFile);
+    if (mesh) mesh->setPath(path);
+    return mesh;
 }
 
 std::shared_ptr<Mesh> loadMeshBytes(const std::vector<std::uint8_t>& bytes, const std::string& path,
-                                    std::string& error) {
+                                    std::string& error, const GltfFileReader& readFile) {
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(skipImage, nullptr);
+    // Every file access goes through `readFile`, so a document can never read anything else on the disk.
+    struct Access {
+        const GltfFileReader* read;
+        std::string lastError;
+        // tinygltf joins the uri to an empty base folder as "./uri"; the reader gets the uri itself.
+        // tinygltf asks whether a file exists before reading it; keep what the first read found.
+        std::map<std::string, std::vector<std::uint8_t>> found;
+        bool operator()(std::string name, std::vector<std::uint8_t>& out, std::string& why) {
+            if (name.rfind("./", 0) == 0) name.erase(0, 2);
+            if (auto it = found.find(name); it != found.end()) {
+                out = it->second;
+                return true;
+            }
+            if (!*read || !(*read)(name, out, why)) return false;
+            found[name] = out;
+            return true;
+        }
+    } access{&readFile, {}, {}};
+    tinygltf::FsCallbacks fs{};
+    fs.user_data = &access;
+    fs.FileExists = [](const std::string& name, void* user) {
+        auto* a = static_cast<Access*>(user);
+        std::vector<std::uint8_t> ignored;
+        return (*a)(name, ignored, a->lastError);
+    };
+    fs.ExpandFilePath = [](const std::string& name, void*) { return name; };
+    fs.ReadWholeFile = [](std::vector<unsigned char>* out, std::string* err, const std::string& name, void* user) {
+        auto* a = static_cast<Access*>(user);
+        std::string why = "external files are not allowed here";
+        bool ok = (*a)(name, *out, why);
+        if (!ok && err) *err += why;
+        return ok;
+    };
+    fs.WriteWholeFile = [](std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+        if (err) *err += "writing is not allowed";
+        return false;
+    };
+    loader.SetFsCallbacks(fs);
     tinygltf::Model model;
     std::string err, warn;
     bool ok = endsWith(path, ".glb")
@@ -352,6 +407,7 @@ std::shared_ptr<Mesh> loadMeshBytes(const std::vector<std::uint8_t>& bytes, cons
                   : loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
                                                unsigned(bytes.size()), "");
     if (!ok) {
+        if (!access.lastError.empty() && err.find(access.lastError) == std::string::npos) err += " (" + access.lastError + ")";
         error = gltfMessage(path, err);
         return nullptr;
     }

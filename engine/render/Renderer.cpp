@@ -45,7 +45,7 @@ struct Renderer::Environment {
 struct Renderer::DrawItem {
     const GpuMesh* mesh;
     const Material* material;
-    Mat4 model;
+    const MeshRenderer* renderer;  // its cached matrices
     float distance;  // u from the camera, for ordering
     int queue;
 };
@@ -250,7 +250,7 @@ void Renderer::renderShadowMap(const std::vector<RenderWorld*>& worlds, const En
             if (!lightFrustum.intersects(r.worldBounds())) return;
             const GpuMesh* gpu = cache_.mesh(*mesh);
             if (!gpu) return;
-            Mat4 mvp = lightViewProj * r.object().localToWorld();
+            Mat4 mvp = lightViewProj * r.model();
             glUniformMatrix4fv(locLightMvp_, 1, GL_FALSE, &mvp[0][0]);
             glBindVertexArray(gpu->vao);
             glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -303,9 +303,8 @@ void Renderer::drawItems(std::vector<DrawItem>& items) {
             bindMaterial(*item.material);
             bound = item.material;
         }
-        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix4fv(locModel_, 1, GL_FALSE, &item.model[0][0]);
-        glUniformMatrix3fv(locNormalMatrix_, 1, GL_FALSE, &normalMatrix[0][0]);
+        glUniformMatrix4fv(locModel_, 1, GL_FALSE, &item.renderer->model()[0][0]);
+        glUniformMatrix3fv(locNormalMatrix_, 1, GL_FALSE, &item.renderer->normalMatrix()[0][0]);
         glBindVertexArray(item.mesh->vao);
         glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
@@ -378,7 +377,7 @@ void Renderer::renderCamera(Camera& camera, const std::vector<RenderWorld*>& wor
             if (!gpu) return;
             const Material* m = r.material() ? r.material() : defaultMaterial_.get();
             if (m->shader == ShaderKind::Skybox) return;
-            DrawItem item{gpu, m, r.object().localToWorld(), glm::dot(b.center() - eye, forward), m->effectiveRenderQueue()};
+            DrawItem item{gpu, m, &r, glm::dot(b.center() - eye, forward), m->effectiveRenderQueue()};
             (item.queue >= kTransparentFrom ? transparent : opaque).push_back(item);
         });
     }

@@ -36,20 +36,26 @@ void append(std::vector<std::uint8_t>& bytes, std::initializer_list<T> values) {
     }
 }
 
-// One triangle facing +Z (counter-clockwise in glTF's right-handed frame), its node moved 2 along +X.
-std::string triangleGltf() {
+std::vector<std::uint8_t> triangleBuffer() {
     std::vector<std::uint8_t> buffer;
     append<float>(buffer, {0, 0, 0, 1, 0, 0, 0, 1, 0});                 // positions, 36 bytes
     append<float>(buffer, {0.6f, 0, 0.8f, 0.6f, 0, 0.8f, 0.6f, 0, 0.8f});  // normals, 36 bytes
     append<std::uint16_t>(buffer, {0, 1, 2, 0});                         // indices + padding, 8 bytes
+    return buffer;
+}
+
+// One triangle facing +Z (counter-clockwise in glTF's right-handed frame), its node moved 2 along +X. The
+// buffer is embedded as a data: URI unless `uri` names a file.
+std::string triangleGltf(const std::string& uri = "") {
+    std::string bufferUri = uri.empty() ? "data:application/octet-stream;base64," + base64(triangleBuffer()) : uri;
     return R"({
       "asset": {"version": "2.0"},
       "scene": 0,
       "scenes": [{"nodes": [0]}],
       "nodes": [{"mesh": 0, "translation": [2, 0, 0]}],
       "meshes": [{"name": "Tri", "primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1}, "indices": 2}]}],
-      "buffers": [{"byteLength": 80, "uri": "data:application/octet-stream;base64,)" +
-           base64(buffer) + R"("}],
+      "buffers": [{"byteLength": 80, "uri": ")" +
+           bufferUri + R"("}],
       "bufferViews": [
         {"buffer": 0, "byteOffset": 0, "byteLength": 36},
         {"buffer": 0, "byteOffset": 36, "byteLength": 36},
@@ -96,6 +102,39 @@ TEST(RenderAssets, GltfTriangleWithDataUriLoadsFromMemoryAndFile) {
     checkTriangle(*fromFile);
     EXPECT_EQ(fromFile->path(), path.string());
     std::filesystem::remove(path);
+}
+
+TEST(RenderAssets, GltfBuffersBesideTheFileLoadButNothingOutsideIt) {
+    auto folder = tempFile("render_assets_gltf");
+    std::filesystem::create_directories(folder / "models");
+    auto bin = triangleBuffer();
+    std::ofstream(folder / "models" / "tri.bin", std::ios::binary).write(reinterpret_cast<const char*>(bin.data()), 80);
+    std::ofstream(folder / "secret.bin", std::ios::binary).write(reinterpret_cast<const char*>(bin.data()), 80);
+    std::ofstream(folder / "models" / "tri.gltf") << triangleGltf("tri.bin");
+    std::ofstream(folder / "models" / "up.gltf") << triangleGltf("../secret.bin");
+    std::ofstream(folder / "models" / "abs.gltf") << triangleGltf((folder / "secret.bin").string());
+
+    std::string error;
+    auto mesh = std::dynamic_pointer_cast<Mesh>(loadMeshFile((folder / "models" / "tri.gltf").string(), error));
+    ASSERT_TRUE(mesh) << error;
+    checkTriangle(*mesh);
+    for (const char* name : {"up.gltf", "abs.gltf"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(loadMeshFile((folder / "models" / name).string(), error), nullptr);
+        EXPECT_NE(error.find("refusing"), std::string::npos) << error;
+    }
+    // From memory without a reader, no file at all can be reached.
+    EXPECT_EQ(loadMeshBytes(bytesOf(triangleGltf((folder / "secret.bin").string())), "mem.gltf", error), nullptr);
+    // With one, the caller decides where a uri leads.
+    std::string asked;
+    GltfFileReader reader = [&](const std::string& uri, std::vector<std::uint8_t>& out, std::string&) {
+        asked = uri;
+        out = triangleBuffer();
+        return true;
+    };
+    EXPECT_TRUE(loadMeshBytes(bytesOf(triangleGltf("tri.bin")), "mem.gltf", error, reader)) << error;
+    EXPECT_EQ(asked, "tri.bin");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(RenderAssets, BrokenGltfFilesReportTheirPath) {
