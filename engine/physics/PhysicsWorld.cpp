@@ -59,6 +59,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           configuration_.get());
     dynamics_->setGravity(toBt(gravity_));
+    // Static colliders keep their bounds until moved by code (updateColliderPose), saving work in big scenes.
+    dynamics_->setForceUpdateAllAabbs(false);
     dynamics_->getSolverInfo().m_numIterations = solverIterations_;
     dynamics_->getSolverInfo().m_minimumSolverBatchSize = 1;  // small separate systems solve fastest
     layerMasks_.fill(kAllLayers);
@@ -290,7 +292,8 @@ void PhysicsWorld::attach(Collider& collider) {
     btTransform pose = owner ? owner->body_->getWorldTransform() * toBt(collider.offsetPosition_, collider.offsetRotation_)
                              : toBt(collider.worldCenter(), collider.object().rotation());
     object.setWorldTransform(pose);
-    object.setActivationState(DISABLE_DEACTIVATION);
+    // Static objects rest like Bullet's own static bodies; those following a body stay awake to be updated.
+    object.setActivationState(owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     if (collider.isTrigger_) {
         object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                  (owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
@@ -349,8 +352,10 @@ void PhysicsWorld::updateColliderPose(Collider& collider) {
     Quat rotation = o.rotation();
     Rigidbody* owner = collider.owner_;
     if (!owner) {
-        if (collider.object_) collider.object_->setWorldTransform(toBt(position, rotation));
-        aabbsDirty_ = true;
+        if (collider.object_ && collider.object_->getBroadphaseHandle()) {
+            collider.object_->setWorldTransform(toBt(position, rotation));
+            dynamics_->updateSingleAabb(collider.object_.get());
+        }
         return;
     }
     Quat bodyRotation = owner->object().rotation();

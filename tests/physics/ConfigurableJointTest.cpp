@@ -29,6 +29,25 @@ public:
     }
 };
 
+// Keeps a guide on the circle of radius `radius` about the origin at the point nearest the cart's predicted
+// position, facing along the circle, re-anchoring its locked joint each step; pushes the cart forwards.
+class CircleGuide : public engine::Behaviour {
+public:
+    ConfigurableJoint* guideJoint = nullptr;
+    engine::Rigidbody* cart = nullptr;
+    float radius = 100;  // m
+    float drive = 0;     // N along the cart's forward axis
+    void fixedUpdate() override {
+        Vec3 ahead = cart->object().position() + cart->velocity() * 0.02f;
+        Vec3 flat = glm::normalize(Vec3(ahead.x, 0, ahead.z));
+        Vec3 tangent(flat.z, 0, -flat.x);  // clockwise seen from above, which is forwards from (−r, 0, 0)
+        guideJoint->setConnectedBody(cart);
+        object().setPositionAndRotation(flat * radius + Vec3(0, 1, 0), engine::math::lookRotation(tangent));
+        guideJoint->setConnectedBody(nullptr);
+        cart->addForce(cart->object().forward() * drive);
+    }
+};
+
 class ConfigurableJointTest : public PhysicsFixture {
 protected:
     ConfigurableJoint* lockAllBut(Object* o, JointMotion z) {
@@ -105,6 +124,40 @@ TEST_F(ConfigurableJointTest, ReassigningTheConnectedBodyReanchorsALockedJoint) 
     EXPECT_NEAR(cart->position().x, 2, 0.05f);
     EXPECT_NEAR(cart->position().y, 1, 0.05f);
     (void)guideBody;
+}
+
+TEST_F(ConfigurableJointTest, GuideReanchoredAlongACurveCarriesAHeavyCartRoundIt) {
+    const float r = 100;
+    Vec3 start(-r, 1, 0);
+    engine::Quat facing = engine::math::lookRotation(Vec3(0, 0, 1));
+    Object* cart = createAt("cart", start);
+    cart->setRotation(facing);
+    auto* cartBody = body(cart, 20000);
+    box(cart, Vec3(3, 3, 15));
+    Object* guide = createAt("guide", start);
+    guide->setRotation(facing);
+    body(guide, 1);
+    auto* guideJoint = guide->addComponent<ConfigurableJoint>();
+    guideJoint->setAllMotions(JointMotion::Locked);
+    guideJoint->swapBodies = true;
+    auto* trackJoint = guide->addComponent<ConfigurableJoint>();
+    trackJoint->setAllMotions(JointMotion::Locked);
+    trackJoint->zMotion = JointMotion::Free;
+    trackJoint->setConnectedBody(cartBody);
+    auto* follow = guide->addComponent<CircleGuide>();
+    follow->guideJoint = guideJoint;
+    follow->cart = cartBody;
+    follow->radius = r;
+    follow->drive = 100000;  // 5 m/s²
+    steps(250);              // 5 s: about 62 m round the circle
+    Vec3 p = cart->position();
+    float travelled = glm::length(p - start);
+    EXPECT_GT(travelled, 40);
+    EXPECT_NEAR(glm::length(Vec3(p.x, 0, p.z)), r, 0.05f) << "stays on the curve";
+    EXPECT_NEAR(p.y, 1, 0.05f);
+    Vec3 flat = glm::normalize(Vec3(p.x, 0, p.z));
+    Vec3 tangent(flat.z, 0, -flat.x);
+    EXPECT_LT(engine::math::angle(cart->rotation(), engine::math::lookRotation(tangent)), 1.0f) << "turns with it";
 }
 
 TEST_F(ConfigurableJointTest, OneAxisLinearLimitStopsTheBodyAtTheLimit) {

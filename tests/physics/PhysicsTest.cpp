@@ -87,6 +87,14 @@ TEST_F(PhysicsTest, RaycastFindsMovedAndBodyColliders) {
     moving->setPosition(Vec3(0, 0, 30));
     ASSERT_TRUE(Physics::raycast(Vec3(0), Vec3(0, 0, 1), 100, hit));
     EXPECT_NEAR(hit.distance, 27.5f, 1e-3f);
+
+    Object* fixed = createAt("fixed", Vec3(0, 0, 20));
+    box(fixed);
+    ASSERT_TRUE(Physics::raycast(Vec3(0), Vec3(0, 0, 1), 100, hit));
+    EXPECT_EQ(hit.object, fixed);
+    fixed->setPosition(Vec3(0, 0, 10));  // a static collider moved by code
+    ASSERT_TRUE(Physics::raycast(Vec3(0), Vec3(0, 0, 1), 100, hit));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, MeshColliderRereadsItsMeshWhenItChanges) {
