@@ -24,7 +24,7 @@ public:
     std::string axis;        // KeyMap axis name; empty = none
     float axisSpeed = 0.5f;  // fraction of the range per second at full deflection
 
-    Color trackColor{0.08f, 0.1f, 0.14f, 0.55f};
+    Color trackColor{1, 1, 1, 0.16f};
     Color fillColor{0.2f, 0.72f, 0.98f, 1};
     Color handleColor{1, 1, 1, 1};
     float handleSize = 0;    // canvas units across; 0 = from the slider's thickness

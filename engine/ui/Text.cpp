@@ -9,7 +9,9 @@ namespace engine {
 void Text::paint(UiPaintContext& c) const {
     const float size = fontSize * c.scale;
     const Color tint = drawColor(c.alpha);
-    if (shadow) {
+    // Dark text sits on light faces, where a shadow only blurs it.
+    const float luminance = 0.2126f * tint.r + 0.7152f * tint.g + 0.0722f * tint.b;
+    if (shadow && luminance > 0.5f) {
         float offset = std::max(1.f, size * 0.06f);
         Color s = shadowColor;
         s.a *= tint.a;

@@ -13,7 +13,7 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
     bool wrap = true;
-    bool shadow = true;   // a soft dark copy underneath keeps labels readable over the 3D view
+    bool shadow = true;   // a soft dark copy under light text keeps labels readable over the 3D view
     Color shadowColor{0, 0, 0, 0.45f};
 
     // The value game code sets; same as assigning `text`.

@@ -56,10 +56,13 @@ struct Pen {
         poly({rot(0.12f, 0.4f), rot(0.52f, 0.4f), rot(0.52f, 0.6f), rot(0.12f, 0.6f)});
         poly({rot(0.48f, 0.16f), rot(0.9f, 0.5f), rot(0.48f, 0.84f)});
     }
+    // Two stacked chevrons pointing up or down.
     void chevron(bool up) {
-        float tip = up ? 0.22f : 0.78f, base = up ? 0.62f : 0.38f;
-        line({{0.2f, base}, {0.5f, tip}, {0.8f, base}}, 0.13f);
-        line({{0.2f, base + (up ? 0.22f : -0.22f)}, {0.5f, tip + (up ? 0.22f : -0.22f)}, {0.8f, base + (up ? 0.22f : -0.22f)}}, 0.13f);
+        float s = up ? 1.f : -1.f;
+        for (float offset : {-0.14f, 0.14f}) {
+            float tip = 0.5f - s * 0.16f + offset, base = 0.5f + s * 0.08f + offset;
+            line({{0.22f, base}, {0.5f, tip}, {0.78f, base}}, 0.11f);
+        }
     }
     void speaker() {
         box(0.12f, 0.38f, 0.3f, 0.62f, 0.03f);

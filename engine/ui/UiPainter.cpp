@@ -14,9 +14,22 @@ namespace engine {
 
 namespace {
 
-constexpr int kShadowLayers = 6;
+constexpr int kShadowLayers = 5;
 constexpr float kPieStepDegrees = 4;
 constexpr float kLineSpacing = 1.12f;  // line advance / font size
+
+// Highlight bands are cut by clip rectangles: edge anti-aliasing would only double their vertices.
+class NoEdgeSmoothing {
+public:
+    explicit NoEdgeSmoothing(ImDrawList& l) : list_(l), flags_(l.Flags) { l.Flags &= ~ImDrawListFlags_AntiAliasedFill; }
+    ~NoEdgeSmoothing() { list_.Flags = flags_; }
+    NoEdgeSmoothing(const NoEdgeSmoothing&) = delete;
+    NoEdgeSmoothing& operator=(const NoEdgeSmoothing&) = delete;
+
+private:
+    ImDrawList& list_;
+    ImDrawListFlags flags_;
+};
 
 struct Line {
     const char* begin;
@@ -66,7 +79,7 @@ void UiPainter::outline(const UiRect& r, const Color& c, float radius, float wid
 
 void UiPainter::shadow(const UiRect& r, const Color& c, float radius, float size) {
     if (c.a <= 0 || size <= 0) return;
-    const float drop = size * 0.3f;
+    const float drop = size * 0.2f;
     for (int i = kShadowLayers - 1; i >= 0; --i) {
         float t = float(i + 1) / kShadowLayers;
         float grow = size * t;
@@ -78,8 +91,16 @@ void UiPainter::shadow(const UiRect& r, const Color& c, float radius, float size
 
 void UiPainter::gloss(const UiRect& r, float radius, float alpha) {
     if (alpha <= 0) return;
-    list_.AddRectFilled(toIm({r.x, r.y + r.h}), toIm({r.x + r.w, r.y + r.h * 0.5f}), color({1, 1, 1, alpha}), radius,
-                        ImDrawFlags_RoundCornersTop);
+    NoEdgeSmoothing soft(list_);
+    // The face's own shape, clipped to bands from the top edge down, so the highlight follows the corners
+    // and fades out instead of ending in a line.
+    constexpr int kBands = 3;
+    for (int i = 0; i < kBands; ++i) {
+        float depth = r.h * (0.6f - 0.14f * float(i));
+        pushClip({r.x, r.y + r.h - depth, r.w, depth});
+        rect(r, {1, 1, 1, alpha / kBands}, radius);
+        popClip();
+    }
 }
 
 void UiPainter::image(const UiRect& r, const Texture& texture, Vec4 uv, const Color& tint, float radius) {
