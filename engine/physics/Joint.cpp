@@ -42,13 +42,23 @@ Joint::~Joint() {
 void Joint::setConnectedBody(Rigidbody* body) {
     connectedBody_ = body;
     connectedToBody_ = body != nullptr;
-    captureRequested_ = true;
     orphaned_ = false;
+    capture();
 }
 
 void Joint::onEnable() {
-    captureRequested_ = true;
+    capture();
     scene().system<PhysicsWorld>().addJoint(*this);
+}
+
+void Joint::capture() {
+    captureRequested_ = true;
+    if (!object().activeInHierarchy()) return;  // captured again when enabled
+    capturedOwnPosition_ = object().position();
+    capturedOwnRotation_ = object().rotation();
+    Rigidbody* connected = connectedBody_.get();
+    capturedConnectedPosition_ = connected ? connected->object().position() : Vec3(0);
+    capturedConnectedRotation_ = connected ? connected->object().rotation() : math::identity();
 }
 
 void Joint::onDisable() {
@@ -66,8 +76,8 @@ bool Joint::build(float jointErp) {
     if (!own || own == connected) return false;
     if (connected && (!connected->bulletBody() || !connected->world())) return false;
 
-    const btTransform& ownPose = own->bulletBody()->getWorldTransform();
-    btTransform connectedPose = connected ? connected->bulletBody()->getWorldTransform() : btTransform::getIdentity();
+    btTransform ownPose = toBt(capturedOwnPosition_, capturedOwnRotation_);
+    btTransform connectedPose = toBt(capturedConnectedPosition_, capturedConnectedRotation_);
     Vec3 ownScale = object().lossyScale();
     Vec3 connectedScale = connected ? connected->object().lossyScale() : Vec3(1);
 

@@ -6,9 +6,10 @@
 // joint Y = secondaryAxis (made orthogonal); joint Z = X × Y. On the connected side the frame sits at
 // connectedAnchor (the connected body's local frame, or world space without one); when
 // autoConfigureConnectedAnchor is on, connectedAnchor is set so that both frames start at the same point.
-// The relative pose of the two bodies is captured when the joint is built (at the next physics step after it
-// was enabled) and again whenever setConnectedBody is called, even with the same body or none: locked axes then
-// hold the bodies where they are at that step. Linear axes are measured in the first body's joint frame.
+// The relative pose of the two objects is captured when the joint is enabled (added to an active object) and
+// again whenever setConnectedBody is called, even with the same body or none: locked axes then hold the bodies
+// as they stood at that moment, even if code moves them before the next step. Anchors, axes and motions are read
+// when the constraint is built at the next physics step. Linear axes are measured in the first body's joint frame.
 //
 // Breaking: after each step the force (N) and torque (N·m, about the anchor) the joint applied are compared with
 // breakForce and breakTorque. Above either, the constraint is removed, onJointBreak(force) is called once on the
@@ -72,7 +73,8 @@ private:
     friend void registerPhysicsTypes(TypeRegistry&);
 
     Rigidbody* ownBody() const;
-    // Creates the constraint from the bodies' current poses; false when the joint has no body of its own.
+    void capture();
+    // Creates the constraint from the captured poses; false when the joint has no body of its own.
     bool build(float jointErp);
     void applyLimits();
     void updateConnectedAnchor();
@@ -91,7 +93,11 @@ private:
     std::unique_ptr<btJointFeedback> feedback_;
     Rigidbody* builtOwn_ = nullptr;
     Rigidbody* builtConnected_ = nullptr;
-    Quat connectedFrameRotation_{1, 0, 0, 0};  // captured joint frame rotation on the connected side
+    Vec3 capturedOwnPosition_{0};  // world poses at the last capture
+    Quat capturedOwnRotation_{1, 0, 0, 0};
+    Vec3 capturedConnectedPosition_{0};
+    Quat capturedConnectedRotation_{1, 0, 0, 0};
+    Quat connectedFrameRotation_{1, 0, 0, 0};  // joint frame rotation on the connected side, from the capture
     Vec3 lastForce_{0};
     Vec3 lastTorque_{0};
 };

@@ -397,9 +397,14 @@ void PhysicsWorld::syncBodyPoses() {
         unsigned version = body->object().transformVersion();
         if (version == body->poseVersion_) continue;
         btTransform pose = toBt(body->object().position(), body->object().rotation());
+        if (body->isKinematic_ && !body->kinematicMoved_) {
+            const btTransform& from = body->body_->getWorldTransform();
+            body->kinematicFromPosition_ = toVec3(from.getOrigin());
+            body->kinematicFromRotation_ = toQuat(from.getRotation());
+            body->kinematicMoved_ = true;
+        }
         body->body_->setWorldTransform(pose);
-        // A kinematic body keeps its previous pose there, from which Bullet derives the velocity it pushes with.
-        if (!body->isKinematic_) body->body_->setInterpolationWorldTransform(pose);
+        body->body_->setInterpolationWorldTransform(pose);
         body->poseVersion_ = version;
         aabbsDirty_ = true;
     }
@@ -478,12 +483,39 @@ void PhysicsWorld::fixedStep(float dt) {
     syncJoints();
     for (auto& [id, wheel] : std::map<std::uint64_t, WheelCollider*>(wheels_)) wheel->simulate(dt);
     applyForces(dt);
+    sweepKinematicBodies();
     dynamics_->stepSimulation(dt, 0, dt);
+    landKinematicBodies();
     aabbsDirty_ = false;
     writeBack();
     detectBreaks();
     collectContacts();
     tracker_.dispatch();
+}
+
+void PhysicsWorld::sweepKinematicBodies() {
+    // Bullet derives a kinematic body's velocity from its interpolation pose to its pose. The body starts the
+    // step where it was, with a previous pose mirrored about it, so that it moves towards its new pose.
+    for (auto& [id, body] : bodies_) {
+        if (!body->isKinematic_) body->kinematicMoved_ = false;
+        if (!body->kinematicMoved_) continue;
+        btTransform target = body->body_->getWorldTransform();
+        btTransform from = toBt(body->kinematicFromPosition_, body->kinematicFromRotation_);
+        btTransform behind(from.getRotation() * target.getRotation().inverse() * from.getRotation(),
+                           from.getOrigin() * 2 - target.getOrigin());
+        body->body_->setWorldTransform(from);
+        body->body_->setInterpolationWorldTransform(behind);
+    }
+}
+
+void PhysicsWorld::landKinematicBodies() {
+    for (auto& [id, body] : bodies_) {
+        if (!body->kinematicMoved_) continue;
+        btTransform target = toBt(body->object().position(), body->object().rotation());
+        body->body_->setWorldTransform(target);
+        body->body_->setInterpolationWorldTransform(target);
+        body->kinematicMoved_ = false;
+    }
 }
 
 void PhysicsWorld::writeBack() {

@@ -94,6 +94,8 @@ private:
     void dropConstraint(Joint& joint);
     void applyForces(float dt);
     Vec3 velocityBeforeStep(const Collider& collider, const Vec3& worldPoint) const;
+    void sweepKinematicBodies();
+    void landKinematicBodies();
     void writeBack();
     void detectBreaks();
     void collectContacts();

@@ -35,8 +35,10 @@ public:
     void setAngularDrag(float perSecond);
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool on);
-    // A kinematic body is moved only by setting its object's pose; forces and joints do not move it. Switching
-    // back to dynamic keeps the pose and starts from zero velocity unless a velocity is set afterwards.
+    // A kinematic body is moved only by setting its object's pose; forces and joints do not move it. Moved by
+    // code, it travels to the new pose during the next physics step with the velocity that takes it there, so
+    // bodies jointed to it or resting on it go along (queries see the new pose at once). Switching back to
+    // dynamic keeps the pose and starts from zero velocity unless a velocity is set afterwards.
     bool isKinematic() const { return isKinematic_; }
     void setKinematic(bool on);
 
@@ -101,6 +103,9 @@ private:
     bool inWorld_ = false;
     bool shapeDirty_ = true;
     unsigned poseVersion_ = 0;  // object's transformVersion() when the body pose was last synced
+    bool kinematicMoved_ = false;  // moved by code since the last step, from the pose below
+    Vec3 kinematicFromPosition_{0};
+    Quat kinematicFromRotation_{1, 0, 0, 0};
     Vec3 velocityBeforeStep_{0};
     Vec3 angularVelocityBeforeStep_{0};
 };

@@ -160,6 +160,28 @@ TEST_F(ConfigurableJointTest, GuideReanchoredAlongACurveCarriesAHeavyCartRoundIt
     EXPECT_LT(engine::math::angle(cart->rotation(), engine::math::lookRotation(tangent)), 1.0f) << "turns with it";
 }
 
+TEST_F(ConfigurableJointTest, JointHoldsThePoseCapturedWhenAddedEvenIfMovedBeforeTheStep) {
+    // The guide is made at the cart's pose and joined to it, then moved onto the line before any step:
+    // the cart is pulled onto the guide's line and turned to its rotation.
+    Vec3 cartStart(0.3f, 1, 0);
+    Object* cart = createAt("cart", cartStart);
+    cart->setEulerAngles(Vec3(0, 5, 0));
+    auto* cartBody = body(cart, 500, false);
+    box(cart);
+    Object* guide = createAt("guide", cartStart);
+    guide->setRotation(cart->rotation());
+    auto* guideBody = body(guide, 1, false);
+    guideBody->setKinematic(true);
+    auto* j = guide->addComponent<ConfigurableJoint>();
+    j->setConnectedBody(cartBody);
+    j->setAllMotions(JointMotion::Locked);
+    j->zMotion = JointMotion::Free;
+    guide->setPositionAndRotation(Vec3(0, 1, 0), engine::math::identity());
+    steps(30);
+    EXPECT_NEAR(cart->position().x, 0, 0.01f);
+    EXPECT_LT(engine::math::angle(cart->rotation(), engine::math::identity()), 0.2f);
+}
+
 TEST_F(ConfigurableJointTest, OneAxisLinearLimitStopsTheBodyAtTheLimit) {
     struct Case {
         bool autoAnchor;

@@ -11,6 +11,12 @@ public:
     void fixedUpdate() override { object().getComponent<engine::Rigidbody>()->addForce(force); }
 };
 
+class Twister : public engine::Behaviour {
+public:
+    Vec3 torque{0};  // N·m
+    void fixedUpdate() override { object().getComponent<engine::Rigidbody>()->addTorque(torque); }
+};
+
 // Moves a kinematic body by code every step.
 class Mover : public engine::Behaviour {
 public:
@@ -54,6 +60,27 @@ TEST_F(FixedJointTest, BreaksAboveItsBreakForceAndHoldsBelow) {
         } else {
             EXPECT_NEAR(o->position().z, 0, 0.01f);
         }
+    }
+}
+
+TEST_F(FixedJointTest, BreaksAboveItsBreakTorque) {
+    struct Case {
+        float torque;  // N·m
+        bool breaks;
+    } cases[] = {{300, false}, {700, true}};
+    for (const Case& c : cases) {
+        runtime.resetScene();
+        Object* o = createAt("lever", Vec3(0, 1, 0));
+        body(o, 10, false);
+        box(o);
+        auto* j = o->addComponent<engine::FixedJoint>();
+        j->breakTorque = 500;
+        auto* probe = o->addComponent<BreakProbe>();
+        o->addComponent<Twister>()->torque = Vec3(0, c.torque, 0);
+        steps(20);
+        EXPECT_EQ(probe->calls, c.breaks ? 1 : 0) << "torque " << c.torque;
+        EXPECT_EQ(engine::math::angle(o->rotation(), engine::math::identity()) > 1.0f, c.breaks);
+        EXPECT_NEAR(o->position().y, 1, 0.01f) << "a pure torque does not move the anchor";
     }
 }
 

@@ -131,6 +131,28 @@ TEST_F(RigidbodyTest, PoseSetByCodeTeleportsTheBody) {
     EXPECT_NEAR(o->position().y, 7, 1e-5f);
 }
 
+TEST_F(RigidbodyTest, CollidersJoinTheBodyWhateverTheOrderAndStayBehindWhenItGoes) {
+    floor();
+    Object* o = createAt("crate", Vec3(0, 3, 0));
+    box(o);  // static at first
+    Object* part = scene().createObject("part", o);
+    part->setLocalPosition(Vec3(0, 0, 2));
+    box(part);
+    steps(2);
+    EXPECT_EQ(o->getComponent<engine::BoxCollider>()->attachedRigidbody(), nullptr);
+    auto* rb = body(o);
+    steps(100);
+    EXPECT_EQ(part->getComponent<engine::BoxCollider>()->attachedRigidbody(), rb);
+    EXPECT_NEAR(o->position().y, 0.5f, 0.05f) << "fell as one body and rests on both boxes";
+    EXPECT_NEAR(part->position().y, 0.5f, 0.05f);
+
+    scene().destroyImmediate(rb);
+    engine::RaycastHit hit;
+    ASSERT_TRUE(world().raycast(Vec3(0, 5, 2), Vec3(0, -1, 0), 10, hit));
+    EXPECT_EQ(hit.object, part);
+    EXPECT_EQ(hit.rigidbody, nullptr) << "left behind as a static collider";
+}
+
 TEST_F(RigidbodyTest, DragTakesItsShareOfVelocityEachStep) {
     Object* o = createAt("body", Vec3(0));
     auto* rb = body(o, 1, false);
