@@ -22,6 +22,9 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UiRegistration.h"
+#include "engine/ui/UiService.h"
 #include "game/registry.h"
 
 namespace {
@@ -56,6 +59,7 @@ std::filesystem::path executablePath(const char* argv0) {
 
 void registerTypes(TypeRegistry& types) {
     registerRenderTypes(types);
+    registerUiTypes(types);
     registerAudioTypes(types);
     registerGameTypes(types);
 }
@@ -78,6 +82,12 @@ void registerRenderLoaders(AssetDatabase& assets) {
         });
 }
 
+void registerUiLoaders(AssetDatabase& assets) {
+    assets.registerLoader(".sprite.json", [](const AssetFile& f, std::string& error) -> std::shared_ptr<Asset> {
+        return Sprite::loadText(f.bytes, f.path, f.reader, error);
+    });
+}
+
 void registerAudioLoaders(AssetDatabase& assets) {
     for (const char* extension : {".wav", ".ogg"})
         assets.registerLoader(extension, [](const AssetFile& f, std::string& error) -> std::shared_ptr<Asset> {
@@ -95,6 +105,7 @@ bool setUpAssets(AssetDatabase& assets, const Options& o, const char* argv0, std
     }
     assets.addRoot(root);
     registerRenderLoaders(assets);
+    registerUiLoaders(assets);
     registerAudioLoaders(assets);
     return true;
 }
@@ -104,6 +115,7 @@ bool setUpAssets(AssetDatabase& assets, const Options& o, const char* argv0, std
 struct Services {
     std::unique_ptr<RenderService> render;  // null in headless runs without a screenshot
     InputService input;
+    UiService ui;
     std::unique_ptr<AudioService> audio;
     PreferenceService preferences;
     int qualityListener = 0;
@@ -112,6 +124,8 @@ struct Services {
         if (qualityListener) Device::removeQualityListener(qualityListener);
     }
 };
+
+constexpr int kUiOverlayOrder = 100;  // the UI draws over everything the cameras drew
 
 bool openWindow(Services& services, const Options& o, std::string& error) {
     WindowSettings settings;
@@ -124,6 +138,7 @@ bool openWindow(Services& services, const Options& o, std::string& error) {
     }
     render->addEventListener([&input = services.input](const SDL_Event& e) { input.handleEvent(e); });
     services.input.enableControllers();
+    render->addOverlay(kUiOverlayOrder, [&ui = services.ui](int width, int height) { ui.drawOverlay(width, height); });
     RenderService* r = render.get();
     services.qualityListener = Device::onQualityChanged([r](int level) { r->setQualityLevel(level); });
     services.render = std::move(render);
@@ -134,6 +149,7 @@ bool addServices(Runtime& runtime, Services& services, const Options& o, std::st
     if ((!o.headless || !o.screenshot.empty()) && !openWindow(services, o, error)) return false;
     if (services.render) runtime.addService(services.render.get());
     runtime.addService(&services.input);
+    runtime.addService(&services.ui);
     // Headless runs stay repeatable: sound follows the frame clock instead of a sound card.
     services.audio = std::make_unique<AudioService>(o.headless ? AudioService::Output::Silent : AudioService::Output::Device);
     runtime.addService(services.audio.get());

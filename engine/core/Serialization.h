@@ -330,7 +330,17 @@ TypeBuilder<T> TypeRegistry::type(const std::string& name) {
     if constexpr (!std::is_void_v<Base>) {
         const TypeInfo* base = find(typeid(Base));
         if (base) {
-            info.fields.insert(info.fields.begin(), base->fields.begin(), base->fields.end());
+            // The base's field functions take a Base address; ours hand them a T address, so convert.
+            std::vector<FieldInfo> inherited = base->fields;
+            for (FieldInfo& f : inherited) {
+                f.write = [w = f.write](const void* self, WriteContext& ctx) {
+                    return w(static_cast<const Base*>(static_cast<const T*>(self)), ctx);
+                };
+                f.read = [r = f.read](void* self, const Json& j, ReadContext& ctx) {
+                    r(static_cast<Base*>(static_cast<T*>(self)), j, ctx);
+                };
+            }
+            info.fields.insert(info.fields.begin(), inherited.begin(), inherited.end());
             info.operations.insert(info.operations.begin(), base->operations.begin(), base->operations.end());
         }
     }

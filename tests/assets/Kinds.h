@@ -68,6 +68,18 @@ public:
     }
 };
 
+// Data in front of the behaviour part, so that a Fast's address differs from its Every's: inherited fields
+// must still land in the right place.
+struct Padding {
+    virtual ~Padding() = default;
+    double pad[3] = {1, 2, 3};
+};
+
+class Fast : public Padding, public Every {
+public:
+    float boost = 0;
+};
+
 inline void registerKinds(engine::TypeRegistry& r) {
     r.enumeration<Mode>("Mode", {{"Slow", 0}, {"Fast", 3}});
     r.record<Stop>("Stop").field("name", &Stop::name).field("distance", &Stop::distance).field("marker", &Stop::marker);
@@ -96,6 +108,7 @@ inline void registerKinds(engine::TypeRegistry& r) {
         .op("Bump", &Every::bump)
         .op("Add", &Every::add)
         .op("Say", &Every::say);
+    r.type<Fast, Every>("Fast").field("boost", &Fast::boost);
     r.type<Waker>("Waker").field("count", &Waker::count).field("target", &Waker::target);
 }
 

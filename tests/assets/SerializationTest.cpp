@@ -233,6 +233,26 @@ TEST_F(SerializationTest, EventsCallTheBoundOperation) {
     EXPECT_TRUE(log.contains("has no component Waker"));
 }
 
+TEST_F(SerializationTest, DerivedTypesReadAndWriteTheirBaseFields) {
+    const char* text = R"({"format": 1, "objects": [{"id": "a", "components": [
+        {"type": "Fast", "fields": {"boost": 2.5, "count": 7, "label": "base", "target": "a"}}]}]})";
+    Scene s(&runtime, "s", -1);
+    readSceneText(s, text, "fast.scene.json", assets);
+    auto* f = s.roots().at(0)->getComponent<test::Fast>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->boost, 2.5f);
+    EXPECT_EQ(f->count, 7);
+    EXPECT_EQ(f->label, "base");
+    EXPECT_EQ(f->target.get(), s.roots()[0]);
+    EXPECT_EQ(f->pad[0], 1);
+    Json written = Json::parse(sceneText(s))["objects"][0]["components"][0];
+    EXPECT_EQ(written["type"], "Fast");
+    EXPECT_EQ(written["fields"]["count"], 7);
+    EXPECT_EQ(written["fields"]["boost"], 2.5);
+    EventBinding{s.roots()[0], "Fast", "Add", 2}.invoke();
+    EXPECT_EQ(f->calls, 2);
+}
+
 TEST_F(SerializationTest, RegisteringAgainReplacesTheEntry) {
     TypeRegistry& r = TypeRegistry::instance();
     r.type<test::Waker>("Waker").field("count", &test::Waker::count);
