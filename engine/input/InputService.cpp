@@ -124,17 +124,17 @@ void InputService::handleEvent(const SDL_Event& e) {
             return;
         }
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // SDL's copy of a finger
+            // Also for SDL's mouse copy of the first finger: the mouse position and axes follow touches.
             Input::injectPointerMove(toScreen(e.motion.windowID, float(e.motion.x), float(e.motion.y), false), Input::kMousePointer);
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) return;
             int b = mouseButton(e.button.button);
             if (b < 0) return;
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             Input::injectMouseButton(b, down);
-            if (b != 0) return;
+            // The finger itself already is a touch; its mouse copy must not make a second one.
+            if (b != 0 || e.button.which == SDL_TOUCH_MOUSEID) return;
             Vec2 p = toScreen(e.button.windowID, float(e.button.x), float(e.button.y), false);
             down ? Input::injectPointerDown(p, Input::kMousePointer) : Input::injectPointerUp(p, Input::kMousePointer);
             return;

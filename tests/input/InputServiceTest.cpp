@@ -72,12 +72,17 @@ TEST_F(InputServiceTest, LeftMouseButtonIsOneFinger) {
     EXPECT_EQ(Input::getTouch(0).position, Vec2(100, 500));
     EXPECT_TRUE(Input::getMouseButton(0));
 
-    SDL_Event copy = down;  // SDL's mouse copy of a touch must not make a second finger
+}
+
+TEST_F(InputServiceTest, MouseCopyOfAFingerPressesTheMouseButtonButAddsNoFinger) {
+    SDL_Event copy{};
+    copy.type = SDL_MOUSEBUTTONDOWN;
     copy.button.which = SDL_TOUCH_MOUSEID;
-    copy.button.button = SDL_BUTTON_RIGHT;
+    copy.button.button = SDL_BUTTON_LEFT;
     service.handleEvent(copy);
     Input::beginFrame();
-    EXPECT_FALSE(Input::getMouseButton(1));
+    EXPECT_TRUE(Input::getMouseButtonDown(0));
+    EXPECT_EQ(Input::touchCount(), 0);
 }
 
 TEST_F(InputServiceTest, ControllerStickYIsFlippedToUp) {
