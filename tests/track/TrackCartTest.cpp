@@ -327,6 +327,39 @@ TEST_F(CartFixture, VelocityOnTrackUsesTheLastTangent) {
     EXPECT_EQ(c->GetVelocityOnTrack(), Vec3(0));
 }
 
+TEST_F(CartFixture, PieceOnAMovingBody) {
+    engine::Object* platform = scene.createObject("platform");
+    auto* deck = platform->addComponent<engine::Rigidbody>();
+    deck->setMass(1000);
+    deck->setUseGravity(false);
+    Track* t = piece("deck track", Vec3(0), Quat(1, 0, 0, 0), SimpleTransform(Vec3(0, 0, 100), Quat(1, 0, 0, 0)));
+    t->object().setParent(platform);
+    TrackCart* c = cart(t, Vec3(0, 0, 2));
+    body(c).setUseGravity(false);
+    run(1);
+    EXPECT_EQ(c->trackRB.get(), deck);
+    EXPECT_EQ(c->guideJoint->connectedBody(), deck);
+
+    // The drive's reaction pushes the deck back: 1000 N each way.
+    drive(t, 50, 1000);
+    run(50);
+    EXPECT_NEAR(deck->velocity().z, -1, 0.1f);
+    EXPECT_NEAR(body(c).velocity().z, 10, 0.5f);
+    EXPECT_NEAR(glm::length(c->GetVelocityOnTrack()), 11, 0.5f) << "speed relative to the deck";
+
+    // Leaving the track keeps the speed along it and drops the sideways speed relative to the deck.
+    drive(t, 0, 0);
+    deck->setVelocity(Vec3(2, 0, 0));
+    body(c).setVelocity(Vec3(5, 0, 3));
+    engine::LogCapture log;
+    c->RemoveFromTrack();
+    EXPECT_EQ(log.count("Repair Velocity"), 1);
+    EXPECT_FALSE(c->guide);
+    run(1);
+    EXPECT_NEAR(body(c).velocity().x, 2, 0.05f);
+    EXPECT_NEAR(body(c).velocity().z, 3, 0.05f);
+}
+
 TEST_F(CartFixture, PointPieceAbandonsTheStepWithoutCrashing) {
     Track* t = piece("dot", Vec3(0), Quat(1, 0, 0, 0), SimpleTransform(Vec3(0), Quat(1, 0, 0, 0)));
     TrackCart* c = cart(t, Vec3(0, 0, 1));
