@@ -298,7 +298,9 @@ void WriteContext::assignIds(const Object& root) {
         if (ids_.count(&o)) return true;
         std::string base = o.name().empty() ? "object" : o.name();
         std::string id = base;
-        for (int n = 2; taken_.count(id); ++n) id = base + "~" + std::to_string(n);
+        // Counting on from the last suffix given to this name keeps many equal names linear.
+        int& n = nextSuffix_[base];
+        while (taken_.count(id)) id = base + "~" + std::to_string(n = std::max(n, 1) + 1);
         ids_[&o] = id;
         taken_[id] = &o;
         return true;

@@ -82,6 +82,7 @@ public:
 private:
     std::unordered_map<const Object*, std::string> ids_;
     std::unordered_map<std::string, const Object*> taken_;
+    std::unordered_map<std::string, int> nextSuffix_;
 };
 
 // ---- object trees <-> JSON ----

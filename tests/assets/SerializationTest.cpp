@@ -150,6 +150,14 @@ TEST_F(SerializationTest, ObjectsAreWrittenParentsFirstWithUniqueIds) {
     EXPECT_EQ(doc["objects"][1]["components"][0]["fields"]["speed"].dump(), "0.1");
 }
 
+TEST_F(SerializationTest, IdsStayUniqueWhenNamesLookLikeSuffixes) {
+    Scene& s = runtime.resetScene();
+    for (const char* name : {"Car", "Car~2", "Car", "Car", ""}) s.createObject(name);
+    std::vector<std::string> ids;
+    for (const Json& o : Json::parse(sceneText(s))["objects"]) ids.push_back(o["id"]);
+    EXPECT_EQ(ids, (std::vector<std::string>{"Car", "Car~2", "Car~3", "Car~4", "object"}));
+}
+
 TEST_F(SerializationTest, AlternativeSpellingsAreRead) {
     const char* text = R"({"format": 1, "objects": [
         {"id": "a", "euler": [0, 90, 0], "components": [
