@@ -169,6 +169,10 @@ void RenderService::renderCameras(Runtime& runtime, const Target& target) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glViewport(0, 0, target.width, target.height);
+    // Whatever the overlays left behind must not mask this clear.
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     RenderSettings* settings = RenderSettings::find(runtime.activeScene());

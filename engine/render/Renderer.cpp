@@ -84,6 +84,7 @@ bool Renderer::init(std::string& error) {
     }
     locModel_ = surface_.location("u_model");
     locNormalMatrix_ = surface_.location("u_normalMatrix");
+    locShadows_ = surface_.location("u_shadows");
     locLightMvp_ = shadow_.location("u_lightModelViewProj");
     surface_.use();
     surface_.set("u_texture", 0);
@@ -113,7 +114,7 @@ void Renderer::beginFrame() {
 
 Renderer::Environment Renderer::environment(const std::vector<RenderWorld*>& worlds, RenderSettings* settings,
                                             const Vec3& eye, const Frustum& frustum) {
-    static const RenderSettings defaults;
+    const RenderSettings defaults;  // a scene without settings looks like a fresh one
     const RenderSettings& s = settings ? *settings : defaults;
     Environment env;
     float ambientScale = s.ambientIntensity;
@@ -261,7 +262,7 @@ void Renderer::renderShadowMap(const std::vector<RenderWorld*>& worlds, const En
 }
 
 void Renderer::bindSurfaceEnvironment(const Environment& env, const Vec3& eye, const Mat4& viewProj,
-                                      const Mat4& shadowMatrix, bool shadows) {
+                                      const Mat4& shadowMatrix) {
     surface_.use();
     surface_.set("u_viewProj", viewProj);
     surface_.set("u_shadowMatrix", shadowMatrix);
@@ -279,7 +280,6 @@ void Renderer::bindSurfaceEnvironment(const Environment& env, const Vec3& eye, c
         glUniform4fv(surface_.location("u_lightColor[0]"), env.lightCount, &env.lightColor[0][0]);
         glUniform4fv(surface_.location("u_lightDirection[0]"), env.lightCount, &env.lightDirection[0][0]);
     }
-    surface_.set("u_shadows", shadows ? 1 : 0);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -296,12 +296,18 @@ void Renderer::bindMaterial(const Material& m) {
     glBindTexture(GL_TEXTURE_2D, cache_.texture(m.texture.get()));
 }
 
-void Renderer::drawItems(std::vector<DrawItem>& items) {
+void Renderer::drawItems(std::vector<DrawItem>& items, bool shadows) {
     const Material* bound = nullptr;
+    int receiving = -1;
     for (const DrawItem& item : items) {
         if (item.material != bound) {
             bindMaterial(*item.material);
             bound = item.material;
+        }
+        int receives = shadows && item.renderer->receiveShadows ? 1 : 0;
+        if (receives != receiving) {
+            glUniform1i(locShadows_, receives);
+            receiving = receives;
         }
         glUniformMatrix4fv(locModel_, 1, GL_FALSE, &item.renderer->model()[0][0]);
         glUniformMatrix3fv(locNormalMatrix_, 1, GL_FALSE, &item.renderer->normalMatrix()[0][0]);
@@ -414,14 +420,14 @@ void Renderer::renderCamera(Camera& camera, const std::vector<RenderWorld*>& wor
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    bindSurfaceEnvironment(env, eye, viewProj, shadowMatrix, shadows);
+    bindSurfaceEnvironment(env, eye, viewProj, shadowMatrix);
 
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.material != b.material) return a.material < b.material;
         return a.distance < b.distance;  // front to back: hidden fragments fail the depth test early
     });
-    drawItems(opaque);
+    drawItems(opaque, shadows);
 
     std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
@@ -431,7 +437,7 @@ void Renderer::renderCamera(Camera& camera, const std::vector<RenderWorld*>& wor
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    drawItems(transparent);
+    drawItems(transparent, shadows);
     drawParticles(worlds, env, camera, viewProj);
 
     glDepthMask(GL_TRUE);

@@ -65,9 +65,9 @@ private:
     void renderShadowMap(const std::vector<RenderWorld*>& worlds, const Environment& env, const Camera& camera,
                          float aspect, Mat4& shadowMatrix);
     void bindSurfaceEnvironment(const Environment& env, const Vec3& eye, const Mat4& viewProj,
-                                const Mat4& shadowMatrix, bool shadows);
+                                const Mat4& shadowMatrix);
     void bindMaterial(const Material& m);
-    void drawItems(std::vector<DrawItem>& items);
+    void drawItems(std::vector<DrawItem>& items, bool shadows);
     void drawParticles(const std::vector<RenderWorld*>& worlds, const Environment& env, const Camera& camera,
                        const Mat4& viewProj);
 
@@ -85,7 +85,7 @@ private:
     long frames_ = 0;
 
     // Uniform locations set for every draw.
-    GLint locModel_ = -1, locNormalMatrix_ = -1, locLightMvp_ = -1;
+    GLint locModel_ = -1, locNormalMatrix_ = -1, locShadows_ = -1, locLightMvp_ = -1;
 };
 
 }  // namespace engine

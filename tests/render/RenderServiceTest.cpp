@@ -150,6 +150,40 @@ TEST_F(RenderService, SkyboxClearDrawsTheSceneSkyGradient) {
     EXPECT_GT(down.r, down.b + 40);
 }
 
+// A cube above a white floor with the sun straight overhead: the floor under it is dark only where shadows
+// are on (quality 1 and 2) and the floor receives them.
+TEST_F(RenderService, SunCastsShadowsAtHigherQualityLevels) {
+    Camera* cam = addCamera({0, 10, -10});
+    cam->object().lookAt({0, 0, 0});
+    addSun({90, 0, 0});
+    Object* floor = scene->createObject("Floor");
+    floor->addComponent<MeshFilter>()->mesh = Primitives::plane(40, 40);
+    auto* floorRenderer = floor->addComponent<MeshRenderer>();
+    floorRenderer->setMaterial(material({1, 1, 1, 1}));
+    addCube({0, 3, 0}, material({1, 1, 1, 1}));
+    auto brightness = [&](const Vec3& world) {
+        Vec3 p = cam->worldToScreenPoint(world, width, height);
+        Rgb c = at(int(p.x), height - 1 - int(p.y));
+        return c.r + c.g + c.b;
+    };
+    const struct {
+        int quality;
+        bool receive;
+        bool shadowed;
+    } cases[] = {{2, true, true}, {1, true, true}, {0, true, false}, {2, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "quality " << c.quality << " receive " << c.receive);
+        render.setQualityLevel(c.quality);
+        floorRenderer->receiveShadows = c.receive;
+        frame();
+        int under = brightness({0, 0, 0}), open = brightness({5, 0, 0});
+        if (c.shadowed)
+            EXPECT_LT(under, open * 2 / 3);
+        else
+            EXPECT_NEAR(under, open, 12);
+    }
+}
+
 TEST_F(RenderService, ScreenshotWritesTheFrameAsPng) {
     addCamera();
     addSun();
