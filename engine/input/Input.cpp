@@ -222,6 +222,10 @@ bool Input::getMouseButtonDown(int b) { return b >= 0 && b < kMouseButtons && st
 bool Input::getMouseButtonUp(int b) { return b >= 0 && b < kMouseButtons && state().mouse.up[b]; }
 Vec2 Input::mousePosition() { return state().mousePosition; }
 Vec2 Input::mouseDelta() { return state().mouseDelta; }
+Vec2 Input::pointerPosition() {
+    const State& s = state();
+    return s.touches.empty() ? s.mousePosition : s.touches.front().position;
+}
 
 int Input::touchCount() { return int(state().touches.size()); }
 Touch Input::getTouch(int index) {

@@ -43,6 +43,8 @@ public:
     static bool getMouseButtonUp(int button);
     static Vec2 mousePosition();  // px
     static Vec2 mouseDelta();     // px this frame
+    // Where the player points: the first touch while there is one, else the mouse.
+    static Vec2 pointerPosition();
 
     // --- touches ---
     static int touchCount();

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -62,6 +63,7 @@ void registerUiTypes(TypeRegistry& r) {
         .field("icon", &Image::icon)
         .field("iconColor", &Image::iconColor)
         .field("iconPadding", &Image::iconPadding);
+    r.type<Panel, Image>("Panel");
     r.type<Text, Graphic>("Text")
         .field("text", &Text::text)
         .field("fontSize", &Text::fontSize)

@@ -100,6 +100,15 @@ TEST_F(InputTest, MouseMotionFeedsMouseAxesAndPosition) {
     EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 0.f);
 }
 
+TEST_F(InputTest, PointerPositionIsTheFirstTouchElseTheMouse) {
+    Input::injectPointerMove({5, 6}, Input::kMousePointer);
+    Input::beginFrame();
+    EXPECT_EQ(Input::pointerPosition(), Vec2(5, 6));
+    Input::injectPointerDown({300, 200}, 4);
+    Input::beginFrame();
+    EXPECT_EQ(Input::pointerPosition(), Vec2(300, 200));
+}
+
 TEST_F(InputTest, MouseButtonDownFeedsFire1) {
     Input::injectMouseButton(0, true);
     Input::beginFrame();

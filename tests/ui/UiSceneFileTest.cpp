@@ -85,6 +85,7 @@ TEST_F(UiSceneFile, EveryWidgetTypeIsRegisteredWithItsFields) {
         {"Button", {"interactable", "onClick", "onPointerDown", "onPointerUp", "action"}},
         {"Slider", {"interactable", "minValue", "maxValue", "value", "wholeNumbers", "direction", "onValueChanged"}},
         {"Tween", {"mode", "from", "to", "duration", "loops", "onComplete"}},
+        {"Panel", {"color", "cornerRadius", "shadowSize", "fillAmount"}},
         {"EventSystem", {}},
     };
     for (const auto& c : cases) {
