@@ -153,8 +153,9 @@ TEST_F(SerializationTest, ObjectsAreWrittenParentsFirstWithUniqueIds) {
 TEST_F(SerializationTest, IdsStayUniqueWhenNamesLookLikeSuffixes) {
     Scene& s = runtime.resetScene();
     for (const char* name : {"Car", "Car~2", "Car", "Car", ""}) s.createObject(name);
+    Json doc = Json::parse(sceneText(s));
     std::vector<std::string> ids;
-    for (const Json& o : Json::parse(sceneText(s))["objects"]) ids.push_back(o["id"]);
+    for (const Json& o : doc["objects"]) ids.push_back(o["id"]);
     EXPECT_EQ(ids, (std::vector<std::string>{"Car", "Car~2", "Car~3", "Car~4", "object"}));
 }
 
