@@ -360,6 +360,18 @@ TEST_F(CartFixture, PieceOnAMovingBody) {
     EXPECT_NEAR(body(c).velocity().z, 3, 0.05f);
 }
 
+TEST_F(CartFixture, PieceWithoutBrakesWarnsAndGivesNoForce) {
+    Track* t = piece("bare", Vec3(0), Quat(1, 0, 0, 0), SimpleTransform(Vec3(0, 0, 50), Quat(1, 0, 0, 0)));
+    drive(t, 5, 1000);
+    t->brakes.reset();
+    TrackCart* c = cart(t, Vec3(0, 0, 2));
+    body(c).setUseGravity(false);
+    engine::LogCapture log;
+    run(10);
+    EXPECT_EQ(log.count("No brakes object bare"), 10);
+    EXPECT_NEAR(body(c).velocity().z, 0, 1e-3f);
+}
+
 TEST_F(CartFixture, PointPieceAbandonsTheStepWithoutCrashing) {
     Track* t = piece("dot", Vec3(0), Quat(1, 0, 0, 0), SimpleTransform(Vec3(0), Quat(1, 0, 0, 0)));
     TrackCart* c = cart(t, Vec3(0, 0, 1));

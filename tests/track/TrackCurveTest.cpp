@@ -88,11 +88,15 @@ TEST(TrackCurve, EquallyNearSegmentsGoToTheLowerOne) {
     EXPECT_FLOAT_EQ(TrackCurve::NearestPartOfSegment(Vec3(0, 0, 15), Vec3(0), Vec3(0, 0, 10)), 1);
     EXPECT_FLOAT_EQ(TrackCurve::DistanceFromSegment(Vec3(3, 0, 5), Vec3(0), Vec3(0, 0, 10)), 3);
 
-    // A U-turn that is mirror-symmetric about x = 5: its apex sample is shared by segments 4 and 5; a point
-    // beyond the apex on the mirror line has the same distance to both and takes segment 4's end (0.5).
-    TrackCurve u(TrackCurve::CurveType::HermiteV2, SimpleTransform(Vec3(10, 0, 0), math::euler(0, 180, 0)), kRoot2, kRoot2);
-    Vec3 apex = u.GetPointAt(0.5f).position;
-    EXPECT_NEAR(u.GetFraction(apex + Vec3(0, 0, 3)), 0.5f, 1e-6f);
+    // A straight piece whose start tangent points backwards: the curve runs back to z = -1.58 and then forward
+    // over the same line, so a point 1 u beside z = -1 is exactly 1 u from the first chord and from the fourth.
+    // The first (lower) one keeps it.
+    TrackCurve fold(TrackCurve::CurveType::HermiteV2, SimpleTransform(Vec3(0, 0, 5), math::identity()), -3, 1);
+    ASSERT_LT(fold.GetPointAt(0.2f).position.z, -1.5f);
+    ASSERT_GT(fold.GetPointAt(0.4f).position.z, -1.0f);
+    float f = fold.GetFraction(Vec3(1, 0, -1));
+    EXPECT_GT(f, 0);
+    EXPECT_LT(f, 0.1f);
 }
 
 TEST(TrackCurve, HermiteV2SpreadsTheEndRollAlongTheCurve) {
