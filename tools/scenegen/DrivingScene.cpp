@@ -1,0 +1,186 @@
+#include "tools/scenegen/DrivingScene.h"
+
+#include <map>
+#include <set>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "tools/scenegen/ItemBuilders.h"
+#include "tools/scenegen/JourneyPlan.h"
+#include "tools/scenegen/Scenery.h"
+
+namespace railcab::world {
+namespace {
+
+// The layout groups' scenery-set objects, by group index.
+const char* const kGroupNames[] = {"_howarahToLucknow", "_LucknowTohowarah", "_DelhiToAgra", "_AgraToDelhi"};
+
+Json vec(const glm::dvec3& v) { return Json::array({v.x, v.y, v.z}); }
+
+// Direction of travel of a group on a track, from the journeys that use it (+1 when there are none).
+double groupFacing(const LineDef& line, const std::string& track, const std::string& group) {
+    for (const JourneyDef& j : line.journeys)
+        if (j.track == track && std::to_string(j.group) == group) return j.reverse ? -1 : 1;
+    return 1;
+}
+
+void buildItems(engine::Scene& scene, const LineGeometry& geometry, AssetSink& sink, const std::string& prefix,
+                const std::vector<engine::Object*>& groups, engine::Object* common) {
+    const LineDef& line = geometry.line();
+    std::map<std::string, int> counts;
+    for (const ItemDef& item : line.items) {
+        const ItemBuilder& build = itemBuilder(item);
+        auto group = item.values.find("group");
+        engine::Object* parent = common;
+        double facing = 1;
+        std::string label = item.kind;
+        if (group != item.values.end() && group->second != "all") {
+            size_t g = std::stoul(group->second);
+            if (g >= groups.size()) throw SourceError(item.where.file, item.where.line, "no layout group " + group->second);
+            parent = groups[g];
+            facing = groupFacing(line, item.track, group->second);
+            label += " G" + group->second;
+        }
+        const TrackDef& track = *line.track(item.track);
+        ItemContext c{scene, geometry, track, item, parent, sink, prefix, geometry.trackPose(track, item.at), facing,
+                      label + " " + std::to_string(++counts[label])};
+        build(c);
+    }
+}
+
+// A trigger volume over a platform's length on the journey's track.
+engine::Object* platformVolume(engine::Scene& scene, engine::Object* parent, const std::string& name,
+                               const LineGeometry& g, const TrackDef& track, double from, double to,
+                               const std::string& tag = "Untagged") {
+    TrackPose mid = g.trackPose(track, (from + to) / 2);
+    engine::Object* o = place(scene, parent, name, glm::vec3(mid.position), glm::quat(mid.rotation), tag);
+    addTrigger(*o, {6, 8, float(to - from)}, {0, 4, 0});
+    return o;
+}
+
+engine::Object* marker(engine::Scene& scene, engine::Object* parent, const std::string& name, const TrackPose& at,
+                       double facing) {
+    glm::quat r(at.rotation);
+    if (facing < 0) r = r * glm::angleAxis(float(M_PI), glm::vec3(0, 1, 0));
+    return place(scene, parent, name, glm::vec3(at.position), r);
+}
+
+Json buildJourney(engine::Scene& scene, const LineGeometry& g, const BuiltLine& built, const JourneyDef& j,
+                  engine::Object* journeysRoot) {
+    JourneyPlan plan = planJourney(g, j);
+    const TrackDef& track = *plan.track;
+    const BuiltTrack& chain = built.tracks.at(track.name);
+    std::string tag = std::string("J").append(std::to_string(j.number));
+    engine::Object* root = place(scene, journeysRoot, "Journey " + std::to_string(j.number));
+    engine::Object* stations = place(scene, root, tag + " Stations");
+    engine::Object* destination = place(scene, root, tag + " Destination");
+    engine::Object* stops = place(scene, root, tag + " Stops");
+    stations->setActive(false);
+    destination->setActive(false);
+
+    Json stationList = Json::array(), stopList = Json::array();
+    for (size_t i = 0; i < plan.stops.size(); ++i) {
+        const PlannedStop& stop = plan.stops[i];
+        const StationDef& st = *stop.station;
+        bool last = i + 1 == plan.stops.size();
+        double ahead = plan.direction;
+        std::string base = tag + " " + st.id;
+        double near = ahead > 0 ? st.from : st.to, far = ahead > 0 ? st.to : st.from;
+        engine::Object* folder = last ? destination : stations;
+        engine::Object* platform = platformVolume(scene, folder, base + (last ? " Destination" : " Platform"), g, track,
+                                                  st.from, st.to);
+        engine::Object* approach = marker(scene, folder, last ? "final_station_msg" : base + " Approach",
+                                          g.trackPose(track, near - 600 * ahead), ahead);
+        addTrigger(*approach, {8, 6, 4}, {0, 3, 0});
+        addRegistered(*approach, "StationSignalLights", {{"_comingStationNo", st.number}});
+        if (last) {
+            addRegistered(*platform, "LevelComplete");
+        } else {
+            engine::Object* missed = marker(scene, folder, base + " Missed Stop", g.trackPose(track, far + 25 * ahead), ahead);
+            addTrigger(*missed, {8, 6, 4}, {0, 3, 0});
+            addRegistered(*missed, "MidStationNotStopSimFail");
+            addRegistered(*platform, "MidStationWait");
+        }
+        std::string stopName = tag + " Stop " + std::to_string(i + 1);
+        marker(scene, stops, stopName, g.trackPose(track, stop.chainage), ahead);
+        stopList.push_back(stopName);
+        stationList.push_back({{"id", st.id},
+                               {"name", st.name},
+                               {"number", st.number},
+                               {"role", last ? "destination" : "middle"},
+                               {"chainage", stop.chainage},
+                               {"volume", platform->name()},
+                               {"approach", approach->name()},
+                               {"position", vec(g.trackPose(track, stop.chainage).position)}});
+    }
+    size_t startIndex = pieceAt(chain.specs, plan.startChainage);
+    return {{"journey", j.number},
+            {"track", track.name},
+            {"routeObject", chain.object->name()},
+            {"startPiece", chain.pieces[startIndex]->object().name()},
+            {"reverse", j.reverse},
+            {"group", j.group},
+            {"groupObject", kGroupNames[j.group]},
+            {"start", vec(j.start)},
+            {"yaw", j.yaw},
+            {"startChainage", plan.startChainage},
+            {"length", plan.length()},
+            {"allottedTime", j.allottedTime},
+            {"plannedTime", driveTime(plan)},
+            {"stationsObject", stations->name()},
+            {"destinationObject", destination->name()},
+            {"stopMarkers", stopList},
+            {"stations", stationList}};
+}
+
+void buildLights(engine::Scene& scene, AssetSink& sink, const glm::vec3& cameraAt) {
+    engine::Object* sun = place(scene, nullptr, "Sun", {0, 200, 0}, glm::quat(glm::radians(glm::vec3(50, 30, 0))));
+    auto* light = sun->addComponent<engine::Light>();
+    light->type = engine::LightType::Directional;
+    light->intensity = 1.1f;
+    light->castShadows = true;
+    engine::Object* settings = place(scene, nullptr, "Render Settings");
+    auto* rs = settings->addComponent<engine::RenderSettings>();
+    rs->skybox = sink.material("materials/world/sky.material.json", glm::vec4(1), engine::ShaderKind::Skybox);
+    rs->sun = light;
+    rs->fog = true;
+    rs->fogStart = 600;
+    rs->fogEnd = 2600;
+    engine::Object* camera = place(scene, nullptr, "Main Camera", cameraAt + glm::vec3(-6, 5, -14),
+                                   glm::quat(glm::radians(glm::vec3(8, 18, 0))), "MainCamera");
+    auto* cam = camera->addComponent<engine::Camera>();
+    cam->farClip = 3000;
+}
+
+}  // namespace
+
+DrivingSceneResult buildDrivingScene(engine::Scene& scene, const LineGeometry& geometry, AssetSink& sink,
+                                     const std::string& assetPrefix) {
+    const LineDef& line = geometry.line();
+    DrivingSceneResult result;
+    result.line = buildLine(scene, geometry);
+    buildScenery(scene, geometry, sink, assetPrefix);
+
+    engine::Object* sets = place(scene, nullptr, "Journey Scenery Sets");
+    std::vector<engine::Object*> groups;
+    for (const char* name : kGroupNames) {
+        groups.push_back(place(scene, sets, name));
+        groups.back()->setActive(false);  // the journey's own set is switched on at level start
+    }
+    engine::Object* common = place(scene, nullptr, "Line Items");
+    buildItems(scene, geometry, sink, assetPrefix, groups, common);
+
+    engine::Object* journeys = place(scene, nullptr, "Journeys");
+    Json list = Json::array();
+    for (const JourneyDef& j : line.journeys) list.push_back(buildJourney(scene, geometry, result.line, j, journeys));
+    Json groupNames = Json::array();
+    for (const char* name : kGroupNames) groupNames.push_back(name);
+    result.journeys = {{"scene", scene.name()}, {"groups", groupNames}, {"journeys", list}};
+
+    glm::vec3 firstStart = line.journeys.empty() ? glm::vec3(line.start) : glm::vec3(line.journeys.front().start);
+    buildLights(scene, sink, firstStart);
+    return result;
+}
+
+}  // namespace railcab::world

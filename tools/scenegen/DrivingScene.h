@@ -1,0 +1,23 @@
+#pragma once
+// The driving scene of a described line: the tracks, the scenery, the trackside items of every layout
+// group, the per-journey station, destination and stop objects, lights and a camera; and the journey side
+// file that lists, per journey, its route object, start piece, stations and stop markers.
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "tools/scenegen/LineBuilder.h"
+#include "tools/scenegen/SceneKit.h"
+
+namespace railcab::world {
+
+struct DrivingSceneResult {
+    BuiltLine line;
+    Json journeys;  // the side file's document
+};
+
+// Fills `scene`; meshes and materials the scene refers to go into `sink` under `assetPrefix` (for example
+// "world/main"). `groupNames` names the four layout-group objects.
+DrivingSceneResult buildDrivingScene(engine::Scene& scene, const LineGeometry& geometry, AssetSink& sink,
+                                     const std::string& assetPrefix);
+
+}  // namespace railcab::world

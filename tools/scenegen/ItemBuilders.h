@@ -1,0 +1,35 @@
+#pragma once
+// Trackside items by kind. Each kind has one builder that creates the item's objects (trigger volumes, the
+// game behaviours that react to them when those are registered, and a simple visible model). To add a kind,
+// write a builder and add it to the table in ItemBuilders.cpp.
+#include <functional>
+#include <map>
+#include <string>
+
+#include "tools/scenegen/LineGeometry.h"
+#include "tools/scenegen/SceneKit.h"
+
+namespace railcab::world {
+
+struct ItemContext {
+    engine::Scene& scene;
+    const LineGeometry& geometry;
+    const TrackDef& track;
+    const ItemDef& item;
+    engine::Object* parent;  // the layout group's object, or the line's item folder
+    AssetSink& sink;
+    std::string assetPrefix;  // asset paths of generated meshes start with it
+    TrackPose pose;           // the track at the item's chainage
+    double facing = 1;        // +1 when the item's trains run with rising chainage, -1 against it
+    std::string name;         // a scene-unique name for the item's root object
+};
+
+using ItemBuilder = std::function<void(ItemContext&)>;
+
+// The table of kinds; an unknown kind is a SourceError at the item's line.
+const ItemBuilder& itemBuilder(const ItemDef& item);
+
+// The item's value for `key`, or a SourceError at the item's line when it is missing.
+const std::string& itemValue(const ItemDef& item, const std::string& key);
+
+}  // namespace railcab::world

@@ -1,0 +1,64 @@
+#include "tools/scenegen/LineBuilder.h"
+
+#include <cstdio>
+
+#include "engine/render/MeshFilter.h"
+#include "game/track/TrackSourceMeshes.h"
+#include "tools/scenegen/SceneKit.h"
+
+namespace railcab::world {
+namespace {
+
+using Oxbrin::Track::Track;
+
+std::string pieceName(const std::string& prefix, size_t i) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, " %04zu", i + 1);
+    return prefix + buf;
+}
+
+BuiltTrack buildChain(engine::Scene& scene, engine::Object* parent, const std::string& name,
+                      std::vector<PieceSpec> specs) {
+    BuiltTrack built;
+    built.object = place(scene, parent, name);
+    built.specs = std::move(specs);
+    for (size_t i = 0; i < built.specs.size(); ++i) {
+        const PieceSpec& s = built.specs[i];
+        engine::Object* o = place(scene, built.object, pieceName(name, i), s.position, s.rotation);
+        o->addComponent<engine::MeshFilter>();
+        Track* t = o->addComponent<Track>();
+        t->endTransform = {s.endPosition, s.endRotation};
+        t->curveStartStrength = s.strength;
+        t->curveEndStrength = s.strength;
+        t->outOfTrack = Track::EndOfLineBehavior::EndStop;
+        built.pieces.push_back(t);
+    }
+    // Links are written as plain fields: the setters' collision bookkeeping belongs to the running scene.
+    for (size_t i = 0; i + 1 < built.pieces.size(); ++i) {
+        built.pieces[i]->_nextTrack = built.pieces[i + 1];
+        built.pieces[i + 1]->_prevTrack = built.pieces[i];
+    }
+    return built;
+}
+
+}  // namespace
+
+BuiltLine buildLine(engine::Scene& scene, const LineGeometry& geometry, engine::Object* parent) {
+    const LineDef& line = geometry.line();
+    BuiltLine built;
+    built.root = place(scene, parent, line.name + " Line");
+    built.root->addComponent<Oxbrin::Track::TrackSourceMeshes>();
+    for (const TrackDef& t : line.tracks)
+        built.tracks[t.name] = buildChain(scene, built.root, "Track " + t.name, trackPieces(geometry, t));
+    for (const BranchDef& b : line.branches) {
+        BuiltTrack& main = built.tracks.at(b.track);
+        BuiltTrack branch = buildChain(scene, main.object, "Branch " + b.name, branchPieces(geometry, b));
+        // The approach piece keeps the main line as its next piece; the switch relinks it at run time.
+        Track* approach = main.pieces[pieceAt(main.specs, b.at - 1e-6)];
+        branch.pieces.front()->_prevTrack = approach;
+        built.branches[b.name] = std::move(branch);
+    }
+    return built;
+}
+
+}  // namespace railcab::world

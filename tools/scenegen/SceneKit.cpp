@@ -1,0 +1,102 @@
+#include "tools/scenegen/SceneKit.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "engine/core/Serialization.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "tools/scenegen/GlbWriter.h"
+
+namespace railcab::world {
+
+std::shared_ptr<engine::Mesh> AssetSink::mesh(const std::string& path, std::shared_ptr<engine::Mesh> mesh) {
+    mesh->setPath(path);
+    std::vector<std::uint8_t> bytes = glbBytes(*mesh);
+    files_[path] = std::string(bytes.begin(), bytes.end());
+    return mesh;
+}
+
+std::shared_ptr<engine::Material> AssetSink::material(const std::string& path, const glm::vec4& colour,
+                                                      engine::ShaderKind shader, const glm::vec4& emission) {
+    auto found = materials_.find(path);
+    if (found != materials_.end()) return found->second;
+    auto m = std::make_shared<engine::Material>();
+    m->setPath(path);
+    m->shader = shader;
+    m->color = {colour.r, colour.g, colour.b, colour.a};
+    static const char* names[] = {"lit", "unlit", "transparent", "skybox"};
+    Json doc = {{"shader", names[static_cast<int>(shader)]}, {"color", {colour.r, colour.g, colour.b, colour.a}}};
+    if (emission.a > 0) {
+        m->emissionColor = {emission.r, emission.g, emission.b, 1};
+        m->enableKeyword(engine::Material::kEmissionKeyword);
+        doc["emissionColor"] = {emission.r, emission.g, emission.b, 1};
+        doc["keywords"] = {engine::Material::kEmissionKeyword};
+    }
+    files_[path] = doc.dump(2) + "\n";
+    materials_[path] = m;
+    return m;
+}
+
+bool AssetSink::write(const std::string& root, std::string& error) const {
+    for (const auto& [path, bytes] : files_) {
+        std::filesystem::path file = std::filesystem::path(root) / path;
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        std::ofstream out(file, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            error = "cannot write " + file.string();
+            return false;
+        }
+    }
+    return true;
+}
+
+engine::Object* place(engine::Scene& scene, engine::Object* parent, const std::string& name, const glm::vec3& position,
+                      const glm::quat& rotation, const std::string& tag) {
+    engine::Object* o = scene.createObject(name, parent);
+    o->setLocalPosition(position);
+    o->setLocalRotation(rotation);
+    o->setTag(tag);
+    return o;
+}
+
+engine::Behaviour* addRegistered(engine::Object& object, const std::string& type, const Json& fields) {
+    const engine::TypeRegistry& registry = engine::TypeRegistry::instance();
+    const engine::TypeInfo* info = registry.find(type);
+    if (!info) return nullptr;
+    engine::Behaviour* b = registry.addComponent(object, type);
+    engine::ReadContext ctx;
+    for (const auto& [name, value] : fields.items()) {
+        const engine::FieldInfo* field = info->field(name);
+        if (!field) throw std::runtime_error(type + " has no field " + name);
+        try {
+            field->read(info->self(*b), value, ctx);
+        } catch (const engine::FieldError& e) {
+            throw std::runtime_error(type + "." + name + ": " + e.what());
+        }
+    }
+    ctx.runDeferred();
+    return b;
+}
+
+void addTrigger(engine::Object& object, const glm::vec3& size, const glm::vec3& center) {
+    auto* box = object.addComponent<engine::BoxCollider>();
+    box->setSize(size);
+    box->setCenter(center);
+    box->setTrigger(true);
+}
+
+void addMesh(engine::Object& object, std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material,
+             bool castShadows) {
+    object.addComponent<engine::MeshFilter>()->mesh = std::move(mesh);
+    auto* r = object.addComponent<engine::MeshRenderer>();
+    r->materials = {std::move(material)};
+    r->castShadows = castShadows;
+}
+
+}  // namespace railcab::world

@@ -1,0 +1,58 @@
+#pragma once
+// Small helpers for building scenes and templates as real engine objects: placing objects, adding
+// registered components by type name, trigger volumes, and the asset files (meshes, materials) that the
+// objects refer to by path and that must be written beside the scene.
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Material.h"
+#include "tools/scenegen/MeshBuilder.h"
+
+namespace railcab::world {
+
+using Json = nlohmann::json;
+
+// The files a scene or bundle needs besides itself, by asset path (relative to the assets folder).
+class AssetSink {
+public:
+    // Gives the mesh its path and keeps its .glb bytes for writing.
+    std::shared_ptr<engine::Mesh> mesh(const std::string& path, std::shared_ptr<engine::Mesh> mesh);
+    // A lit material of one colour (vertex colours multiply it), written as a .material.json file. The same
+    // path gives the same material.
+    std::shared_ptr<engine::Material> material(const std::string& path, const glm::vec4& colour,
+                                               engine::ShaderKind shader = engine::ShaderKind::Lit,
+                                               const glm::vec4& emission = glm::vec4(0));
+    void text(const std::string& path, std::string contents) { files_[path] = std::move(contents); }
+
+    const std::map<std::string, std::string>& files() const { return files_; }
+    // Writes every file under `root`. False with `error` set.
+    bool write(const std::string& root, std::string& error) const;
+
+private:
+    std::map<std::string, std::string> files_;
+    std::map<std::string, std::shared_ptr<engine::Material>> materials_;
+};
+
+// Creates a child of `parent` (a root when null) at a local pose.
+engine::Object* place(engine::Scene& scene, engine::Object* parent, const std::string& name,
+                      const glm::vec3& position = glm::vec3(0), const glm::quat& rotation = glm::quat(1, 0, 0, 0),
+                      const std::string& tag = "Untagged");
+
+// Adds the registered behaviour `type` with `fields` (by registered field name, in the scene-file form).
+// Returns nullptr and adds nothing when the type is not registered in this build, so content can name the
+// game's behaviours before they exist. Throws std::runtime_error for an unknown field or a bad value.
+engine::Behaviour* addRegistered(engine::Object& object, const std::string& type, const Json& fields = Json::object());
+
+// A box trigger volume of `size` (u) centred `center` above the object's origin.
+void addTrigger(engine::Object& object, const glm::vec3& size, const glm::vec3& center);
+
+// A MeshFilter and MeshRenderer drawing `mesh` with `material`.
+void addMesh(engine::Object& object, std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material,
+             bool castShadows = true);
+
+}  // namespace railcab::world

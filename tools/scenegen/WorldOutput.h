@@ -1,0 +1,12 @@
+#pragma once
+// Everything the tool writes, in one call: the scenes (menu, driving scene, downloaded-route scene) with
+// their side files and assets, the built-in train templates, the downloadable bundles and the map picture.
+#include <string>
+
+namespace railcab::world {
+
+// Reads the sources under `contentDir` and writes into the assets folder `outDir`. False with `error` set
+// (naming the source file and line for a bad source).
+bool writeWorld(const std::string& contentDir, const std::string& outDir, std::string& error);
+
+}  // namespace railcab::world

@@ -1,0 +1,49 @@
+// railcab-scenegen: builds the built-in scenes, train templates and downloadable bundles from the sources in
+// content/ and writes them into an assets folder (the build tree's, when CMake runs it).
+//
+//   railcab-scenegen --content DIR --out DIR
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/assets/SceneFile.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/PhysicsRegistry.h"
+#include "engine/render/RenderTypes.h"
+#include "game/registry.h"
+#include "tools/scenegen/WorldOutput.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: railcab-scenegen --content DIR --out DIR\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string content, out;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--content")) content = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--out")) out = argv[i + 1];
+        else return usage();
+    }
+    if (content.empty() || out.empty() || argc % 2 == 0) return usage();
+
+    engine::TypeRegistry& types = engine::TypeRegistry::instance();
+    engine::registerPhysicsTypes(types);
+    engine::registerRenderTypes(types);
+    engine::registerAudioTypes(types);
+    registerGameTypes(types);
+
+    std::string error;
+    if (!railcab::world::writeWorld(content, out, error)) {
+        std::fprintf(stderr, "railcab-scenegen: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
