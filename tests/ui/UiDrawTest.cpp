@@ -95,6 +95,16 @@ TEST_F(UiDraw, RadialQuarterStaysInTheTopRightQuadrant) {
     EXPECT_NEAR(b.y1, 360, 0.5f);
 }
 
+TEST_F(UiDraw, PreserveAspectFitsTheSpriteInsideTheRectangle) {
+    Image* image = bar(FillMethod::None, 1);  // 400x100
+    image->sprite = Sprite::fromTexture(Texture::fromPixels(2, 1, std::vector<std::uint8_t>(8, 255)));
+    image->preserveAspect = true;
+    Bounds b = bounds();
+    EXPECT_NEAR(b.x1 - b.x0, 200, 0.5f) << "a 2:1 image in a 4:1 box keeps its shape";
+    EXPECT_NEAR((b.x0 + b.x1) / 2, 640, 0.5f);
+    EXPECT_NEAR(b.y1 - b.y0, 100, 0.5f);
+}
+
 TEST_F(UiDraw, ShadowSpreadsBeyondTheRectangle) {
     Image* image = bar(FillMethod::None, 1);
     Bounds plain = bounds();
@@ -204,6 +214,23 @@ TEST_F(UiPixels, HalfFilledBarColoursOnlyItsLeftHalf) {
     EXPECT_EQ(pixel(170, 90), (std::array<int, 3>{0, 0, 0})) << "unfilled part";
     EXPECT_EQ(pixel(260, 90), (std::array<int, 3>{0, 0, 0}));
     EXPECT_EQ(pixel(60, 20), (std::array<int, 3>{0, 0, 0})) << "above the bar";
+}
+
+TEST_F(UiPixels, SpriteTextureIsDrawnAndSpriteBackgroundReplacesTheFace) {
+    // Left half red, right half green, stretched over the left bar.
+    std::vector<std::uint8_t> rgba{255, 0, 0, 255, 0, 255, 0, 255};
+    auto texture = Texture::fromPixels(2, 1, rgba);
+    texture->smooth = false;
+    auto* left = element("Picture", {-300, 0}, {400, 200})->object().addComponent<Image>();
+    left->sprite = Sprite::fromTexture(texture);
+    auto* right = element("Lit", {300, 0}, {400, 200})->object().addComponent<Image>();
+    right->color = {1, 0, 0, 1};
+    right->sprite = Sprite::fromIcon(Icon::None, {1, 1, 1, 1}, {0, 0, 1, 1});
+    draw();
+    // 320x180 at scale 0.25: the picture spans x 35..135, the lit face x 185..285.
+    EXPECT_EQ(pixel(60, 90), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(pixel(110, 90), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_EQ(pixel(235, 90), (std::array<int, 3>{0, 0, 255})) << "the sprite's background, not the red colour";
 }
 
 TEST_F(UiPixels, TextAndIconsLeaveInk) {
