@@ -27,8 +27,6 @@ public:
     bool isPlaying() const { return playing_; }
     // The alpha factor this tween applies to its object's UI (1 for scale pulses).
     float alpha() const { return mode == TweenMode::Alpha ? current_ : 1.f; }
-    // The factor at this moment of the pulse.
-    float currentValue() const { return current_; }
 
     // Bindable names for scene events.
     void Play() { play(); }

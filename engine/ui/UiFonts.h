@@ -18,7 +18,6 @@ public:
 
     // The face to draw text of `pixelSize` with.
     ImFont* pick(float pixelSize, bool bold) const;
-    bool usingDejaVu() const { return dejaVu_; }
 
 private:
     struct Face {

@@ -144,6 +144,16 @@ TEST_F(UiDraw, LongTextWrapsInsideItsWidth) {
     EXPECT_GT(b.y1 - b.y0, 60) << "several lines";
 }
 
+TEST_F(UiDraw, MissingFontsFallBackToTheBuiltInFontWithAWarning) {
+    element("Label", {0, 0}, {400, 100})->object().addComponent<Text>()->text = "still readable";
+    LogCapture log;
+    UiService bare("/nonexistent/fonts");
+    EXPECT_TRUE(log.contains("DejaVu fonts not found"));
+    const ImDrawData* data = bare.buildDrawData(rt);
+    ASSERT_EQ(data->CmdListsCount, 1);
+    EXPECT_GT(data->CmdLists[0]->VtxBuffer.Size, 40);
+}
+
 TEST_F(UiDraw, EveryIconDrawsInsideItsBox) {
     auto* image = element("Icon", {0, 0}, {100, 100})->object().addComponent<Image>();
     image->color = {1, 1, 1, 0};  // face invisible: only the icon draws
