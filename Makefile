@@ -1,7 +1,8 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD ?= build
 TYPE ?= Release
-ARGS ?=
+# Until the menu exists the game opens on the showcase scene; `make run ARGS="--journey 1"` drives journey 1.
+ARGS ?= --scene showcase
 JOBS ?= $(shell nproc)
 
 .PHONY: deps configure build run test bench clean
