@@ -17,6 +17,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputService.h"
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/platform/device/Device.h"
 #include "engine/platform/prefs/Prefs.h"
 #include "engine/render/RenderAssets.h"
@@ -58,6 +59,7 @@ std::filesystem::path executablePath(const char* argv0) {
 // ---- modules ----
 
 void registerTypes(TypeRegistry& types) {
+    registerPhysicsTypes(types);
     registerRenderTypes(types);
     registerUiTypes(types);
     registerAudioTypes(types);
