@@ -160,9 +160,9 @@ void RenderService::release(Target& t) {
 }
 
 void RenderService::renderCameras(Runtime& runtime, const Target& target) {
-    std::vector<RenderWorld*> worlds;
-    for (Scene* s : {&runtime.activeScene(), &runtime.persistentScene()})
-        if (RenderWorld* w = s->findSystem<RenderWorld>()) worlds.push_back(w);
+    // Both worlds exist from here on, so a component handed from one to the other still draws this frame.
+    std::vector<RenderWorld*> worlds{&runtime.activeScene().system<RenderWorld>(),
+                                     &runtime.persistentScene().system<RenderWorld>()};
     std::vector<Camera*> cameras;
     for (RenderWorld* w : worlds) w->cameras.forEach(w->scene(), [&](Camera& c) { cameras.push_back(&c); });
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

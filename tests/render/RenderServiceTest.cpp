@@ -184,6 +184,89 @@ TEST_F(RenderService, SunCastsShadowsAtHigherQualityLevels) {
     }
 }
 
+TEST_F(RenderService, PointAndSpotLightsReachOnlyTheirRangeAndCone) {
+    Camera* cam = addCamera({0, 12, -0.01f});
+    cam->object().lookAt({0, 0, 0});
+    RenderSettings& settings = RenderSettings::of(*scene);
+    settings.ambientIntensity = 0;
+    settings.fog = false;
+    Object* floor = scene->createObject("Floor");
+    floor->addComponent<MeshFilter>()->mesh = Primitives::plane(40, 40);
+    floor->addComponent<MeshRenderer>()->setMaterial(material({1, 1, 1, 1}));
+    Object* lamp = scene->createObject("Lamp");
+    lamp->setPosition({0, 1, 0});
+    lamp->setEulerAngles({90, 0, 0});  // pointing down
+    auto* light = lamp->addComponent<Light>();
+    light->range = 4;
+    light->intensity = 3;
+    auto red = [&](const Vec3& world) {
+        Vec3 p = cam->worldToScreenPoint(world, width, height);
+        return at(int(p.x), height - 1 - int(p.y)).r;
+    };
+    const struct {
+        LightType type;
+        float spotAngle;
+        bool centre, side, far;  // lit at (0,0,0), (2,0,0) and (6,0,0)
+    } cases[] = {{LightType::Point, 30, true, true, false}, {LightType::Spot, 30, true, false, false},
+                 {LightType::Spot, 150, true, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << int(c.type) << " angle " << c.spotAngle);
+        light->type = c.type;
+        light->spotAngle = c.spotAngle;
+        frame();
+        EXPECT_EQ(red({0, 0, 0}) > 40, c.centre);
+        EXPECT_EQ(red({2, 0, 0}) > 40, c.side);
+        EXPECT_EQ(red({6, 0, 0}) > 40, c.far);
+    }
+    light->setEnabled(false);  // a head lamp switched off
+    frame();
+    EXPECT_LT(red({0, 0, 0}), 5);
+}
+
+TEST_F(RenderService, DistantSurfacesFadeIntoTheFogColour) {
+    addCamera();
+    RenderSettings& settings = RenderSettings::of(*scene);
+    settings.fogMode = FogMode::Linear;
+    settings.fogStart = 0;
+    settings.fogEnd = 10;
+    settings.fogColor = {0, 1, 0, 1};
+    MeshRenderer* cube = addCube({0, 0, 20}, material({1, 0, 0, 1}, ShaderKind::Unlit), 4);
+    frame();
+    Rgb far = at(width / 2, height / 2);
+    EXPECT_EQ(far.g, 255);
+    EXPECT_EQ(far.r, 0);
+    cube->object().setPosition({0, 0, -1});  // 5 u away: half way into the fog
+    frame();
+    Rgb near = at(width / 2, height / 2);
+    EXPECT_GT(near.r, 100);
+    EXPECT_GT(near.g, 100);
+    settings.fog = false;
+    frame();
+    EXPECT_EQ(at(width / 2, height / 2).g, 0);
+}
+
+TEST_F(RenderService, CameraKeptAcrossSceneLoadsDrawsTheNextScene) {
+    Camera* cam = addCamera();
+    cam->object().setTag("MainCamera");
+    rt.dontDestroyOnLoad(cam->object());
+    addCube({0, 0, 0}, material({1, 1, 1, 1}, ShaderKind::Unlit));
+    frame();
+    EXPECT_EQ(at(width / 2, height / 2).r, 255);
+    EXPECT_EQ(Camera::main(), cam);
+    // A second kept camera, and the next scene replaces the first before any frame is drawn.
+    Camera* overlay = addCamera();
+    overlay->clearFlags = CameraClearFlags::DepthOnly;
+    overlay->depth = 1;
+    rt.dontDestroyOnLoad(overlay->object());
+    scene = &rt.resetScene("Next");
+    addCube({0, 0, 0}, material({1, 0, 0, 1}, ShaderKind::Unlit));
+    frame();
+    Rgb c = at(width / 2, height / 2);
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 0);
+    EXPECT_EQ(render.stats().cameras, 2);
+}
+
 TEST_F(RenderService, ScreenshotWritesTheFrameAsPng) {
     addCamera();
     addSun();
