@@ -35,7 +35,6 @@ public:
 
     // Frees the GPU copies of assets that no longer exist.
     void collect();
-    std::size_t meshCount() const { return meshes_.size(); }
 
 private:
     struct MeshEntry {

@@ -24,7 +24,6 @@ public:
     GLint location(const char* name);
     void set(const char* name, int v) { glUniform1i(location(name), v); }
     void set(const char* name, float v) { glUniform1f(location(name), v); }
-    void set(const char* name, const Vec2& v) { glUniform2f(location(name), v.x, v.y); }
     void set(const char* name, const Vec3& v) { glUniform3f(location(name), v.x, v.y, v.z); }
     void set(const char* name, const Vec4& v) { glUniform4f(location(name), v.x, v.y, v.z, v.w); }
     void set(const char* name, const Mat4& m);

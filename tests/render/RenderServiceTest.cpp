@@ -3,6 +3,7 @@
 
 #include <stb_image.h>
 
+#include "engine/render/ParticleSystem.h"
 #include "tests/render/RenderFixture.h"
 
 namespace engine::test {
@@ -292,16 +293,80 @@ TEST_F(RenderService, ScreenshotWritesTheFrameAsPng) {
     EXPECT_NE(error.find("cannot write"), std::string::npos);
 }
 
-TEST_F(RenderService, QualityLevelsAreClampedAndChangeTheRenderer) {
+TEST_F(RenderService, QualityLevelsAreClampedAndKeepTheFrameSize) {
+    addCamera();
+    addCube({0, 0, 0}, material({1, 1, 1, 1}, ShaderKind::Unlit));
     const struct {
         int asked, level;
         bool shadows;
     } cases[] = {{-3, 0, false}, {0, 0, false}, {1, 1, true}, {2, 2, true}, {9, 2, true}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
         render.setQualityLevel(c.asked);
         EXPECT_EQ(render.qualityLevel(), c.level);
         EXPECT_EQ(render.renderer().quality().shadowMapSize > 0, c.shadows);
+        frame();  // a lower 3D resolution is scaled up to the full frame
+        EXPECT_EQ(width, kWidth);
+        EXPECT_EQ(height, kHeight);
+        EXPECT_EQ(at(width / 2, height / 2).r, 255);
+        EXPECT_EQ(at(2, 2).r, 0);
     }
+}
+
+TEST_F(RenderService, ChangedMeshIsUploadedAgain) {
+    addCamera();
+    MeshRenderer* r = addCube({0, 0, 0}, material({1, 1, 1, 1}, ShaderKind::Unlit));
+    frame();
+    EXPECT_EQ(at(width / 2, height / 2).r, 255);
+    Mesh& mesh = *r->mesh();
+    for (Vec3& p : mesh.positions) p.x += 3;  // off to the right
+    mesh.markChanged();
+    frame();
+    EXPECT_EQ(at(width / 2, height / 2).r, 0);
+    EXPECT_EQ(at(width * 7 / 8, height / 2).r, 255);
+}
+
+TEST_F(RenderService, CubeMapSkyShowsTheFaceInViewDirection) {
+    Camera* cam = addCamera();
+    cam->clearFlags = CameraClearFlags::Skybox;
+    auto sky = std::make_shared<Material>();
+    sky->shader = ShaderKind::Skybox;
+    const std::uint8_t colours[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
+    for (int i = 0; i < 6; ++i)
+        sky->cubeFaces[std::size_t(i)] = Texture::fromPixels(1, 1, {colours[i][0], colours[i][1], colours[i][2], 255});
+    RenderSettings& settings = RenderSettings::of(*scene);
+    settings.skybox = sky;
+    settings.fog = false;
+    const struct {
+        Vec3 euler;
+        int face;
+    } views[] = {{{0, 0, 0}, 4}, {{0, 180, 0}, 5}, {{0, 90, 0}, 0}, {{0, -90, 0}, 1}, {{-89, 0, 0}, 2}, {{89, 0, 0}, 3}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(math::toString(v.euler));
+        cam->object().setEulerAngles(v.euler);
+        frame();
+        Rgb c = at(width / 2, height / 2);
+        EXPECT_EQ(c.r, colours[v.face][0]);
+        EXPECT_EQ(c.g, colours[v.face][1]);
+        EXPECT_EQ(c.b, colours[v.face][2]);
+    }
+}
+
+TEST_F(RenderService, ParticlesOfABlastAreDrawn) {
+    addCamera({0, 0, -6}, {0, 0, 0, 1});
+    Object* o = scene->createObject("blast_particle");
+    auto* ps = o->addComponent<ParticleSystem>();
+    ps->startColor = ps->endColor = {1, 0.5f, 0, 1};
+    ps->speed = 0.5f;
+    frame();
+    EXPECT_TRUE(uniform());
+    ps->play();
+    frame();
+    EXPECT_EQ(render.stats().particles, ps->burstCount);
+    Rgb c = at(width / 2, height / 2);
+    EXPECT_GT(c.r, 200);
+    EXPECT_GT(c.g, 60);
+    EXPECT_LT(c.b, 30);
 }
 
 TEST_F(RenderService, QuitEventAsksTheRuntimeToQuitAndReachesListeners) {
