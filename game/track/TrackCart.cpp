@@ -93,6 +93,8 @@ void TrackCart::SetupGuide() {
     body->setDrag(0);
     body->setAngularDrag(0);
     body->setUseGravity(cartRB && cartRB->useGravity());
+    // As heavy as the cart: a light guide between the cart and a fixed joint lets the cart sag off the line.
+    if (cartRB) body->setMass(cartRB->mass());
     guide = g;
 
     SimpleTransform::Of(CurrentTrack()->object()).ApplyTo(*g);

@@ -227,9 +227,17 @@ TEST_F(CartFixture, BrakeHoldBreaksUnderAStrongPushAndIsRebuilt) {
     run(1);
     EXPECT_EQ(c->brakesCooldown, 1);
     EXPECT_FALSE(c->brakeJoint) << "braking pauses for a full step";
-    run(1);
-    EXPECT_EQ(c->brakesCooldown, 0);
-    EXPECT_TRUE(c->brakeJoint) << "rebuilt: the cart can be stopped within one step";
+    // The brakes take over again and the weld comes back as soon as the cart can be stopped within one step.
+    int steps = 0;
+    while (!c->brakeJoint && steps < 20) {
+        run(1);
+        ++steps;
+    }
+    EXPECT_TRUE(c->brakeJoint) << "rebuilt";
+    EXPECT_LT(body(c).speed(), 0.2f + 1e-3f) << "100 kg at 0.2 u/s stops with 1000 N in 0.02 s";
+    run(5);
+    EXPECT_TRUE(c->brakeJoint);
+    EXPECT_LT(body(c).speed(), 0.01f);
 }
 
 TEST_F(CartFixture, StoppedNonPlayerCartsFreezeTenSecondsAfterTheCall) {
