@@ -176,6 +176,7 @@ void RenderService::renderCameras(Runtime& runtime, const Target& target) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     RenderSettings* settings = RenderSettings::find(runtime.activeScene());
+    if (!settings) settings = RenderSettings::find(runtime.persistentScene());
     for (Camera* c : cameras) renderer_->renderCamera(*c, worlds, settings, target.fbo, target.width, target.height);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // engine::RenderSettings — the lighting environment of a scene: ambient light, fog, the sky material and the
-// sun. The renderer takes the first enabled one of the active scene; without one it uses the defaults below.
+// sun. The renderer takes the first enabled one of the active scene, else of the persistent scene; without
+// one it uses the defaults below.
 // Game code reaches it with RenderSettings::of(scene), which adds one when the scene has none.
 #include <memory>
 

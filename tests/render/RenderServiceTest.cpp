@@ -384,6 +384,24 @@ TEST_F(RenderService, QuitEventAsksTheRuntimeToQuitAndReachesListeners) {
     EXPECT_EQ(seen, 1);
 }
 
+TEST_F(RenderService, F11TogglesFullScreen) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F11;
+    EXPECT_FALSE(render.fullscreen());
+    SDL_PushEvent(&key);
+    rt.frame(1.f / 60.f);
+    EXPECT_TRUE(render.fullscreen());
+    key.key.repeat = 1;  // holding the key does not flip it back and forth
+    SDL_PushEvent(&key);
+    rt.frame(1.f / 60.f);
+    EXPECT_TRUE(render.fullscreen());
+    key.key.repeat = 0;
+    SDL_PushEvent(&key);
+    rt.frame(1.f / 60.f);
+    EXPECT_FALSE(render.fullscreen());
+}
+
 TEST_F(RenderService, OverlaysDrawAfterTheCamerasInOrder) {
     addCamera();
     std::vector<int> calls;
