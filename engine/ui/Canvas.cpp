@@ -1,8 +1,29 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+namespace {
+
+std::vector<Canvas*>& enabledList() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::enabledCanvases() { return enabledList(); }
+
+Canvas::~Canvas() { std::erase(enabledList(), this); }
+
+void Canvas::onEnable() {
+    std::erase(enabledList(), this);
+    enabledList().push_back(this);
+}
+
+void Canvas::onDisable() { std::erase(enabledList(), this); }
 
 float Canvas::scaleFor(Vec2 screen) const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.f;

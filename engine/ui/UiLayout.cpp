@@ -46,9 +46,9 @@ void UiLayout::run(const std::vector<Scene*>& scenes, Vec2 screen) {
     nodes_.clear();
     screen_ = screen;
     std::vector<Canvas*> canvases;
-    for (Scene* s : scenes)
-        for (Canvas* c : s->findComponents<Canvas>())
-            if (c->isActiveAndEnabled() && !hasCanvasAbove(c->object())) canvases.push_back(c);
+    for (Canvas* c : Canvas::enabledCanvases())
+        if (std::find(scenes.begin(), scenes.end(), &c->object().scene()) != scenes.end() && !hasCanvasAbove(c->object()))
+            canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
 
     for (Canvas* c : canvases) {

@@ -69,7 +69,9 @@ void UiService::layout(Runtime& runtime) { layout_.run(scenes(runtime), screen_)
 
 void UiService::ensureEventSystem(Runtime& runtime) {
     Scene& s = runtime.activeScene();
-    if (EventSystem::current() || !s.findComponent<Canvas>()) return;
+    if (EventSystem::current()) return;
+    const auto& canvases = Canvas::enabledCanvases();
+    if (std::none_of(canvases.begin(), canvases.end(), [&](Canvas* c) { return &c->object().scene() == &s; })) return;
     if (s.findComponent<EventSystem>(true)) return;  // there is one, just switched off
     s.createObject("EventSystem")->addComponent<EventSystem>();
 }

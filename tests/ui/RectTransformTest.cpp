@@ -103,6 +103,18 @@ TEST_F(RectLayout, ZeroScaleOrInactiveHidesTheSubtree) {
     EXPECT_EQ(ui.lastLayout().nodes().size(), 3u);
 }
 
+TEST_F(RectLayout, CanvasKeptAcrossSceneLoadsStaysOnScreen) {
+    element("Loading", {0, 0}, {300, 40})->object().addComponent<Image>();
+    rt.dontDestroyOnLoad(canvas->object());
+    scene = &rt.resetScene("Next");
+    ui.layout(rt);
+    ASSERT_EQ(ui.lastLayout().nodes().size(), 2u);
+    EXPECT_EQ(ui.lastLayout().nodes()[1].object->name(), "Loading");
+    rt.persistentScene().destroyImmediate(&canvas->object());
+    ui.layout(rt);
+    EXPECT_TRUE(ui.lastLayout().nodes().empty());
+}
+
 TEST_F(RectLayout, HigherSortOrderDrawsLaterAndIsHitFirst) {
     auto* top = scene->createObject("Top")->addComponent<Canvas>();
     top->sortOrder = 5;
