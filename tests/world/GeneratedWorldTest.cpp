@@ -1,95 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
-#include <fstream>
 
-#include <nlohmann/json.hpp>
+#include "tests/world/WorldAssets.h"
 
-#include "engine/assets/AssetDatabase.h"
-#include "engine/audio/AudioTypes.h"
-#include "engine/core/TypeRegistry.h"
-#include "engine/physics/PhysicsRegistry.h"
-#include "engine/render/RenderAssets.h"
-#include "engine/render/RenderTypes.h"
-#include "game/registry.h"
-#include "game/track/Track.h"
+using namespace world_test;
 
-using Oxbrin::Track::Track;
-using Json = nlohmann::json;
-
-namespace {
-
-const char* const kScene = "Dezora ve Ravedav";
-
-std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
-
-// The built-in assets as the game sees them, read without waking anything.
-class GeneratedWorld : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        engine::TypeRegistry& types = engine::TypeRegistry::instance();
-        if (!types.find("Oxbrin.Track.Track")) {
-            engine::registerPhysicsTypes(types);
-            engine::registerRenderTypes(types);
-            engine::registerAudioTypes(types);
-            registerGameTypes(types);
-        }
-    }
-
-    void SetUp() override {
-        assets.addRoot(RAILCAB_ASSETS_DIR);
-        assets.registerLoader(".material.json", [](const engine::AssetFile& f, std::string& e) -> std::shared_ptr<engine::Asset> {
-            return engine::loadMaterialText(f.bytes, f.path, f.reader, e);
-        });
-        assets.registerLoader(".glb", [](const engine::AssetFile& f, std::string& e) -> std::shared_ptr<engine::Asset> {
-            return engine::loadMeshBytes(bytesOf(f.bytes), f.path, e);
-        });
-    }
-
-    engine::Scene& load(const std::string& name) {
-        scene = std::make_unique<engine::Scene>(nullptr, name, 0, true);
-        std::string error;
-        EXPECT_TRUE(assets.loadScene(*scene, name, error)) << error;
-        return *scene;
-    }
-
-    static Json sideFile() {
-        std::ifstream in(std::string(RAILCAB_ASSETS_DIR) + "/scenes/" + kScene + ".journeys.json");
-        return Json::parse(in);
-    }
-
-    static std::vector<Track*> chain(engine::Object& route) {
-        std::vector<Track*> pieces;
-        for (engine::Object* child : route.children())
-            if (Track* t = child->getComponent<Track>()) pieces.push_back(t);
-        return pieces;
-    }
-
-    engine::AssetDatabase assets;
-    std::unique_ptr<engine::Scene> scene;
-};
-
-// Any object by name, active or not (the scene is read, not run).
-engine::Object* findIn(engine::Object* o, const std::string& name) {
-    if (o->name() == name) return o;
-    for (engine::Object* c : o->children())
-        if (engine::Object* hit = findIn(c, name)) return hit;
-    return nullptr;
-}
-
-engine::Object* findAny(const engine::Scene& s, const std::string& name) {
-    for (engine::Object* r : s.roots())
-        if (engine::Object* hit = findIn(r, name)) return hit;
-    return nullptr;
-}
-
-bool isDescendant(const engine::Object* o, const engine::Object* ancestor) {
-    for (; o; o = o->parent())
-        if (o == ancestor) return true;
-    return false;
-}
-
-}  // namespace
 
 TEST_F(GeneratedWorld, DrivingSceneJoinsEveryChain) {
     engine::Scene& s = load(kScene);

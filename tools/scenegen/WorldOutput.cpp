@@ -5,7 +5,10 @@
 
 #include "engine/assets/SceneFile.h"
 #include "tools/scenegen/DrivingScene.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/core/Prefab.h"
 #include "tools/scenegen/RouteParser.h"
+#include "tools/scenegen/TrainBuilder.h"
 
 namespace railcab::world {
 namespace {
@@ -35,6 +38,36 @@ bool writeDrivingScene(const fs::path& route, const std::string& sceneName, int 
     return writeText(out / "scenes" / (sceneName + ".journeys.json"), result.journeys.dump(2) + "\n", error);
 }
 
+using TemplateBuilder = engine::Object* (*)(engine::Scene&, const TrainLook&, AssetSink&, const std::string&);
+
+// A built-in template goes to trains/NAME.prefab.json beside its meshes; a downloadable one is packed with
+// its meshes and material into bundles/NAME.assetBundles.
+bool writeTemplate(const TrainLook& look, const char* kind, TemplateBuilder build, const fs::path& out, std::string& error) {
+    engine::Prefab prefab;
+    AssetSink sink;
+    std::string name = templateName(kind, look);
+    if (look.bundle.empty()) {
+        build(prefab.holder(), look, sink, "trains/" + name);
+        if (!sink.write(out.string(), error)) return false;
+        return writeText(out / "trains" / (name + ".prefab.json"), engine::sceneText(prefab.holder()), error);
+    }
+    build(prefab.holder(), look, sink, name);
+    std::map<std::string, std::string> files = sink.files();
+    files[name + ".prefab.json"] = engine::sceneText(prefab.holder());
+    std::error_code ec;
+    fs::create_directories(out / "bundles", ec);
+    return engine::writeBundle(out / "bundles" / (name + engine::AssetBundle::kExtension), name, files, error);
+}
+
+bool writeTrains(const fs::path& fleetFile, const fs::path& out, std::string& error) {
+    Fleet fleet = loadFleet(fleetFile);
+    for (const TrainLook& t : fleet.locomotives)
+        if (!writeTemplate(t, "locomotive", buildLocomotive, out, error)) return false;
+    for (const TrainLook& t : fleet.coachSets)
+        if (!writeTemplate(t, "coach-set", buildCoachSet, out, error)) return false;
+    return true;
+}
+
 }  // namespace
 
 bool writeWorld(const std::string& contentDir, const std::string& outDir, std::string& error) {
@@ -42,6 +75,7 @@ bool writeWorld(const std::string& contentDir, const std::string& outDir, std::s
     try {
         if (!writeDrivingScene(content / "routes" / "dezora-ve-ravedav.route", "Dezora ve Ravedav", 1, out, error))
             return false;
+        if (!writeTrains(content / "trains" / "fleet.json", out, error)) return false;
     } catch (const SourceError& e) {
         error = e.what();
         return false;

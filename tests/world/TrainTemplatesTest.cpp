@@ -1,0 +1,98 @@
+#include <set>
+
+#include "engine/assets/AssetBundle.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Prefab.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Light.h"
+#include "game/track/TrackCart.h"
+#include "tests/world/WorldAssets.h"
+
+using namespace world_test;
+using Oxbrin::Track::TrackCart;
+
+namespace {
+
+bool isCart(const engine::Object& o) {
+    return o.getComponent<TrackCart>() && o.getComponent<engine::Rigidbody>() && o.getComponent<engine::Collider>();
+}
+
+std::set<std::string> tagsBelow(engine::Object& o) {
+    std::set<std::string> tags{o.tag()};
+    for (engine::Object* c : o.children())
+        for (const std::string& t : tagsBelow(*c)) tags.insert(t);
+    return tags;
+}
+
+void expectLocomotive(engine::Object& root, const std::string& name) {
+    EXPECT_EQ(root.tag(), "player_engine") << name;
+    EXPECT_TRUE(isCart(root)) << name;
+    EXPECT_NE(root.getComponent<engine::ConfigurableJoint>(), nullptr) << name;
+    EXPECT_NE(root.getComponent<engine::AudioSource>(), nullptr) << name;
+    std::set<std::string> tags = tagsBelow(root);
+    for (const char* t : {"engine_top_target", "driver_outer_target", "engine_sound_tag"})
+        EXPECT_TRUE(tags.count(t)) << name << " lacks " << t;
+    int lamps = 0;
+    for (engine::Object* c : root.children())
+        if (auto* l = c->getComponent<engine::Light>(); l && l->type == engine::LightType::Spot) ++lamps;
+    EXPECT_EQ(lamps, 2) << name;
+}
+
+void expectCoachSet(engine::Object& root, const std::string& name) {
+    EXPECT_EQ(root.tag(), "player_train") << name;
+    const auto& carts = root.children();
+    ASSERT_GE(carts.size(), 5u) << name;
+    ASSERT_LE(carts.size(), 9u) << name;
+    for (engine::Object* c : carts) EXPECT_TRUE(isCart(*c)) << name << " " << c->name();
+    for (size_t i = 1; i < carts.size(); ++i) {
+        bool last = i + 1 == carts.size();
+        EXPECT_EQ(carts[i]->tag(), last ? "player_last_coach" : "player_coach") << name << " " << i;
+        // Every coach but the last is coupled to the one behind it.
+        auto* joint = carts[i]->getComponent<engine::ConfigurableJoint>();
+        if (last) continue;
+        ASSERT_NE(joint, nullptr) << name << " " << i;
+        EXPECT_EQ(joint->connectedBody(), carts[i + 1]->getComponent<engine::Rigidbody>()) << name << " " << i;
+        EXPECT_LT(carts[i + 1]->localPosition().z, carts[i]->localPosition().z) << name;
+    }
+    EXPECT_TRUE(tagsBelow(*carts.back()).count("back_target")) << name;
+}
+
+}  // namespace
+
+TEST_F(GeneratedWorld, BuiltInTemplatesHaveTheirShape) {
+    for (int slot = 1; slot <= 6; ++slot) {
+        for (const char* kind : {"locomotive", "coach-set"}) {
+            std::string path = std::string("trains/") + kind + "-" + std::to_string(slot) + ".prefab.json";
+            std::string error;
+            auto prefab = std::dynamic_pointer_cast<engine::Prefab>(assets.load(path, typeid(engine::Prefab), error));
+            ASSERT_NE(prefab, nullptr) << path << ": " << error;
+            ASSERT_NE(prefab->root(), nullptr) << path;
+            if (std::string(kind) == "locomotive") expectLocomotive(*prefab->root(), path);
+            else expectCoachSet(*prefab->root(), path);
+        }
+    }
+}
+
+TEST_F(GeneratedWorld, BundlesYieldTheirTemplates) {
+    for (const char* name : {"wdm3a_engine", "wdp_engine", "garibrath_coach", "humsafar_coach"}) {
+        std::string error;
+        auto bundle = engine::AssetBundle::openFromFile(std::string(RAILCAB_ASSETS_DIR) + "/bundles/" + name + ".assetBundles",
+                                                        assets, error);
+        ASSERT_NE(bundle, nullptr) << name << ": " << error;
+        std::shared_ptr<engine::Prefab> prefab = bundle->loadAsset(name, error);
+        ASSERT_NE(prefab, nullptr) << name << ": " << error;
+        bundle->unload(true);
+        engine::Object* root = prefab->root();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->name(), name);
+        if (std::string(name).find("engine") != std::string::npos) {
+            expectLocomotive(*root, name);
+        } else {
+            expectCoachSet(*root, name);
+            // The garage shows child 2 on its own.
+            EXPECT_NE(root->children()[2]->getComponent<engine::Rigidbody>(), nullptr);
+        }
+    }
+}
