@@ -190,8 +190,6 @@ void RenderService::render(Runtime& runtime) {
     bool scaled = scale < 0.999f;
     if (scaled) resize(scene_, std::max(1, int(float(width_) * scale)), std::max(1, int(float(height_) * scale)));
 
-    // Mesh colours come from the vertex array when a mesh has them; keep the fallback attribute white.
-    glVertexAttrib4f(3, 1, 1, 1, 1);
     renderCameras(runtime, scaled ? scene_ : frame_);
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);

@@ -92,6 +92,19 @@ TEST_F(MaterialRendering, TransparentSurfaceBlendsOverTheBackground) {
     EXPECT_LT(c.r, 250);
 }
 
+TEST_F(MaterialRendering, VertexColoursTintTheBaseColour) {
+    addCamera();
+    MeshRenderer* r = addCube({0, 0, 0}, material({1, 1, 0, 1}, ShaderKind::Unlit));
+    Mesh& mesh = *r->mesh();
+    mesh.colors.assign(mesh.positions.size(), Vec4(0, 1, 1, 1));
+    mesh.markChanged();
+    frame();
+    Rgb c = at(width / 2, height / 2);  // yellow × cyan = green
+    EXPECT_EQ(c.r, 0);
+    EXPECT_EQ(c.g, 255);
+    EXPECT_EQ(c.b, 0);
+}
+
 TEST_F(MaterialRendering, TextureTintsTheBaseColour) {
     addCamera();
     auto m = material({1, 1, 1, 1}, ShaderKind::Unlit);
