@@ -10,6 +10,7 @@
 // The brake hold is a FixedJoint on the cart, the end stop a ConfigurableJoint with its forward axis Limited.
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
