@@ -81,6 +81,11 @@ bool AssetBundle::readFile(const std::string& path, std::string& bytes, std::str
         error = "bundle " + name_ + ": entry \"" + normal + "\" cannot be read: " + zip_strerror(archive_);
         return false;
     }
+    if (st.size > kMaxEntryBytes) {
+        zip_fclose(f);
+        error = "bundle " + name_ + ": entry \"" + normal + "\" is larger than " + std::to_string(kMaxEntryBytes >> 20) + " MiB";
+        return false;
+    }
     bytes.resize(st.size);
     zip_int64_t got = zip_fread(f, bytes.data(), st.size);
     zip_fclose(f);

@@ -24,6 +24,8 @@ class AssetDatabase;
 class AssetBundle : public AssetReader {
 public:
     static constexpr const char* kExtension = ".assetBundles";
+    // Bundles arrive over the network: an entry claiming more than this is refused rather than allocated.
+    static constexpr std::uint64_t kMaxEntryBytes = 256ull << 20;
 
     // Opens the bundle file; nullptr with `error` set when it is missing, not a zip archive or holds a refused
     // entry. `assets` (the loaders and the fallback for paths the bundle lacks) must outlive the bundle.
