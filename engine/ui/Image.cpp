@@ -60,7 +60,7 @@ void Image::paint(UiPaintContext& c) const {
         float sweep = fill * 360.f;
         Color faceColor = sprite && sprite->background.a > 0 ? times(sprite->background, {1, 1, 1, tint.a}) : tint;
         const Texture* texture = sprite && sprite->texture ? sprite->texture.get() : nullptr;
-        c.painter.pie(face, texture ? tint : faceColor, fillClockwise ? start : start - sweep, sweep, texture,
+        c.painter.pie(face, radius, texture ? tint : faceColor, fillClockwise ? start : start - sweep, sweep, texture,
                       sprite ? sprite->uv() : Vec4(0, 0, 1, 1));
     } else {
         bool clipped = fillMethod != FillMethod::None && fill < 1;

@@ -57,6 +57,27 @@ std::vector<Line> layoutLines(const ImFont& font, float size, const std::string&
     return lines;
 }
 
+// Distance along unit direction `d` from the centre of a rounded rectangle (half size `half`, corner radius
+// `radius`) to its edge: the straight-edge hit, pulled in where it falls on a rounded corner.
+Vec2 rayToEdge(Vec2 d, Vec2 half, float radius) {
+    float tx = std::fabs(d.x) > 1e-6f ? half.x / std::fabs(d.x) : 1e9f;
+    float ty = std::fabs(d.y) > 1e-6f ? half.y / std::fabs(d.y) : 1e9f;
+    float t = std::min(tx, ty);
+    radius = std::min(radius, std::min(half.x, half.y));
+    Vec2 inner = half - Vec2(radius);
+    auto inside = [&](float s) {  // signed distance of the point at s to the rounded rectangle <= 0
+        Vec2 q = glm::abs(d * s) - inner;
+        return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.f) - radius <= 0;
+    };
+    if (radius <= 0 || inside(t)) return d * t;
+    float lo = 0, hi = t;
+    for (int i = 0; i < 14; ++i) {
+        float mid = (lo + hi) * 0.5f;
+        (inside(mid) ? lo : hi) = mid;
+    }
+    return d * lo;
+}
+
 }  // namespace
 
 UiPainter::UiPainter(ImDrawList& list, float screenHeight, const UiFonts& fonts, TextureIds textures)
@@ -109,20 +130,17 @@ void UiPainter::image(const UiRect& r, const Texture& texture, Vec4 uv, const Co
                           toIm({r.x + r.w, r.y}), {uv.x, uv.y}, {uv.z, uv.w}, color(tint), radius);
 }
 
-void UiPainter::pie(const UiRect& r, const Color& c, float startDegrees, float sweepDegrees, const Texture* texture,
-                    Vec4 uv) {
+void UiPainter::pie(const UiRect& r, float radius, const Color& c, float startDegrees, float sweepDegrees,
+                    const Texture* texture, Vec4 uv) {
     if (c.a <= 0 || sweepDegrees <= 0) return;
     const Vec2 centre = r.center();
     const Vec2 half{r.w * 0.5f, r.h * 0.5f};
-    // Points where rays from the centre leave the rectangle, every few degrees.
+    // Points where rays from the centre leave the rounded rectangle, every few degrees.
     std::vector<Vec2> rim;
     int steps = std::max(1, int(std::ceil(sweepDegrees / kPieStepDegrees)));
     for (int i = 0; i <= steps; ++i) {
         float a = (startDegrees + sweepDegrees * float(i) / float(steps)) * math::kDeg2Rad;
-        Vec2 d{std::sin(a), std::cos(a)};
-        float tx = std::fabs(d.x) > 1e-6f ? half.x / std::fabs(d.x) : 1e9f;
-        float ty = std::fabs(d.y) > 1e-6f ? half.y / std::fabs(d.y) : 1e9f;
-        rim.push_back(centre + d * std::min(tx, ty));
+        rim.push_back(centre + rayToEdge({std::sin(a), std::cos(a)}, half, radius));
     }
     auto uvAt = [&](Vec2 p) {
         if (!texture) return list_._Data->TexUvWhitePixel;

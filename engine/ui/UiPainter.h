@@ -32,8 +32,10 @@ public:
     // A faint highlight over the top half, for a glossy touch-button face.
     void gloss(const UiRect& r, float radius, float alpha);
     void image(const UiRect& r, const Texture& texture, Vec4 uv, const Color& tint, float radius);
-    // A pie-slice of `r` from `startDegrees` (0 = up, clockwise positive) over `sweepDegrees`.
-    void pie(const UiRect& r, const Color& c, float startDegrees, float sweepDegrees, const Texture* texture, Vec4 uv);
+    // A pie-slice of the rounded rectangle `r` from `startDegrees` (0 = up, clockwise positive) over
+    // `sweepDegrees`.
+    void pie(const UiRect& r, float radius, const Color& c, float startDegrees, float sweepDegrees,
+             const Texture* texture, Vec4 uv);
     void text(const UiRect& r, const std::string& s, float pixelSize, const Color& c, TextAnchor anchor, bool bold,
               bool wrap);
     void icon(const UiRect& r, Icon icon, const Color& c);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 #include "engine/render/RenderService.h"
 #include "tests/ui/UiFixture.h"
@@ -103,6 +104,16 @@ TEST_F(UiDraw, PreserveAspectFitsTheSpriteInsideTheRectangle) {
     EXPECT_NEAR(b.x1 - b.x0, 200, 0.5f) << "a 2:1 image in a 4:1 box keeps its shape";
     EXPECT_NEAR((b.x0 + b.x1) / 2, 640, 0.5f);
     EXPECT_NEAR(b.y1 - b.y0, 100, 0.5f);
+}
+
+TEST_F(UiDraw, RadialFillOfARoundFaceFollowsTheCircle) {
+    Image* dial = bar(FillMethod::Radial, 1.f / 8);  // from the top to the upper-right diagonal
+    dial->object().getComponent<RectTransform>()->sizeDelta = {100, 100};
+    dial->cornerRadius = 50;
+    const ImDrawList* l = lists().at(0);
+    float farthest = 0;
+    for (const ImDrawVert& v : l->VtxBuffer) farthest = std::max(farthest, std::hypot(v.pos.x - 640, v.pos.y - 360));
+    EXPECT_NEAR(farthest, 50, 0.5f) << "on the circle, not the square's corner at 70.7";
 }
 
 TEST_F(UiDraw, ShadowSpreadsBeyondTheRectangle) {
