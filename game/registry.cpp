@@ -2,10 +2,12 @@
 
 #include "engine/core/Serialization.h"
 #include "game/data/DataRegistry.h"
+#include "game/driving/DrivingRegistry.h"
 #include "game/track/TrackRegistry.h"
 
 // Each game subsystem registers its types in its own function; call them here.
 void registerGameTypes(engine::TypeRegistry& registry) {
     registerDataTypes(registry);
     Oxbrin::Track::registerTrackTypes(registry);
+    registerDrivingTypes(registry);
 }

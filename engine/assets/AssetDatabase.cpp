@@ -13,6 +13,8 @@ namespace engine {
 
 namespace {
 
+AssetDatabase* installedDatabase = nullptr;
+
 constexpr const char* kPrefabExtension = ".prefab.json";
 constexpr const char* kSceneExtension = ".scene.json";
 
@@ -61,6 +63,10 @@ std::shared_ptr<Asset> loadPrefab(const AssetFile& file, std::string& error) {
 }  // namespace
 
 AssetDatabase::AssetDatabase() { registerLoader(kPrefabExtension, loadPrefab); }
+
+AssetDatabase* AssetDatabase::current() { return installedDatabase; }
+
+void AssetDatabase::setCurrent(AssetDatabase* database) { installedDatabase = database; }
 
 void AssetDatabase::addRoot(const std::filesystem::path& folder) { roots_.push_back(folder); }
 
@@ -148,9 +154,13 @@ std::shared_ptr<Asset> AssetDatabase::load(const std::string& path, std::type_in
     std::string normal;
     if (!normalise(path, normal, error)) return nullptr;
     if (auto it = cache_.find(normal); it != cache_.end()) return it->second;
+    if (!loading_.insert(normal).second) {
+        error = "asset \"" + normal + "\" refers back to itself through the assets it uses";
+        return nullptr;
+    }
     std::string bytes;
-    if (!readFile(normal, bytes, error)) return nullptr;
-    std::shared_ptr<Asset> asset = loadBytes(normal, std::move(bytes), type, *this, error);
+    std::shared_ptr<Asset> asset = readFile(normal, bytes, error) ? loadBytes(normal, std::move(bytes), type, *this, error) : nullptr;
+    loading_.erase(normal);
     if (asset) cache_[normal] = asset;
     return asset;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,11 @@ public:
     static constexpr const char* kBuildListFile = "scenes/build.json";
 
     AssetDatabase();
+
+    // The database of the running program, for game code that opens bundles at run time; nullptr when none
+    // was installed. The installed database must outlive its installation: call setCurrent(nullptr) first.
+    static AssetDatabase* current();
+    static void setCurrent(AssetDatabase* database);
 
     void addRoot(const std::filesystem::path& folder);
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
@@ -66,6 +72,7 @@ private:
     std::vector<std::filesystem::path> roots_;
     std::vector<std::pair<std::string, AssetLoader>> loaders_;
     std::unordered_map<std::string, std::shared_ptr<Asset>> cache_;
+    std::unordered_set<std::string> loading_;  // paths being loaded now, to refuse reference cycles
 };
 
 }  // namespace engine
