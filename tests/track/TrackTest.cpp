@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Math.h"
+#include "engine/core/Serialization.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -265,6 +266,40 @@ TEST_F(TrackPiece, IgnoredCollidersCoverThePieceAndItsNeighbours) {
     EXPECT_FALSE(engine::Physics::getIgnoreCollision(*colA, *box));
     EXPECT_FALSE(engine::Physics::getIgnoreCollision(*colB, *box)) << "no list holds the collider any more";
     EXPECT_TRUE(a->ignoredColliders.empty());
+}
+
+TEST_F(TrackPiece, FieldsRoundTripThroughTheSceneFormat) {
+    Track* a = piece("a");
+    Track* b = piece("b", Vec3(0, 0, 5));
+    a->SetNextTrack(b);
+    a->outOfTrack = Track::EndOfLineBehavior::EndStop;
+    a->curveType = Oxbrin::Track::TrackCurve::CurveType::Hermite;
+    a->endTransform = SimpleTransform(Vec3(1, 2, 3), math::euler(0, 30, 0));
+    a->acceleration->maxForce = 1500;
+    a->acceleration->direction = Direction::Backward;
+    a->tieInterval = 3.5f;
+
+    engine::WriteContext out;
+    engine::Json doc = engine::writeScene(scene, out);
+    std::string text = doc.dump();
+    EXPECT_NE(text.find("\"Oxbrin.Track.Track\""), std::string::npos);
+    EXPECT_NE(text.find("\"EndStop\""), std::string::npos);
+    EXPECT_NE(text.find("\"Backward\""), std::string::npos);
+
+    engine::Scene& copy = rt.resetScene("copy");
+    engine::ReadContext in;
+    engine::readObjects(copy, doc, in);
+    auto pieces = copy.findComponents<Track>();
+    ASSERT_EQ(pieces.size(), 2u);
+    Track* ra = pieces[0];
+    EXPECT_EQ(ra->outOfTrack, Track::EndOfLineBehavior::EndStop);
+    EXPECT_EQ(ra->curveType, Oxbrin::Track::TrackCurve::CurveType::Hermite);
+    EXPECT_TRUE(ra->endTransform == a->endTransform);
+    EXPECT_EQ(ra->acceleration->maxForce, 1500);
+    EXPECT_EQ(ra->acceleration->direction, Direction::Backward);
+    EXPECT_EQ(ra->brakes->maxForce, 0);
+    EXPECT_EQ(ra->tieInterval, 3.5f);
+    EXPECT_EQ(ra->NextTrack(), pieces[1]);
 }
 
 }  // namespace
