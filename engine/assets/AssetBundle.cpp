@@ -101,9 +101,14 @@ std::shared_ptr<Asset> AssetBundle::load(const std::string& path, std::type_inde
     if (!normalise(path, normal, error)) return nullptr;
     if (auto it = loaded_.find(normal); it != loaded_.end()) return it->second;
     if (!contains(normal)) return assets_.load(normal, type, error);
+    if (!loading_.insert(normal).second) {
+        error = "bundle " + name_ + ": \"" + normal + "\" refers back to itself through the assets it uses";
+        return nullptr;
+    }
     std::string bytes;
-    if (!readFile(normal, bytes, error)) return nullptr;
-    std::shared_ptr<Asset> asset = assets_.loadBytes(normal, std::move(bytes), type, *this, error);
+    std::shared_ptr<Asset> asset =
+        readFile(normal, bytes, error) ? assets_.loadBytes(normal, std::move(bytes), type, *this, error) : nullptr;
+    loading_.erase(normal);
     if (asset) loaded_[normal] = asset;
     return asset;
 }

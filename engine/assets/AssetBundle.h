@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/assets/AssetReader.h"
 #include "engine/core/Prefab.h"
@@ -61,6 +62,7 @@ private:
     std::unordered_map<std::string, std::uint64_t> entries_;  // normalised entry path -> index in the archive
     AssetDatabase& assets_;
     std::unordered_map<std::string, std::shared_ptr<Asset>> loaded_;
+    std::unordered_set<std::string> loading_;  // entries being loaded now, to refuse reference cycles
 };
 
 // Packs a bundle: `files` maps entry paths to their contents and must hold NAME.prefab.json. The archive is

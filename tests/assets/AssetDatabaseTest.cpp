@@ -154,6 +154,19 @@ TEST_F(AssetDatabaseTest, BrokenPrefabNamesItsPath) {
         << error;
 }
 
+TEST_F(AssetDatabaseTest, TemplatesReferringToEachOtherAreRefusedNotFollowedForever) {
+    writeFile(folder.path() / "prefabs/A.prefab.json",
+              R"({"format": 1, "objects": [{"id": "a", "components": [{"type": "Every", "fields": {"spawn": "prefabs/B.prefab.json"}}]}]})");
+    writeFile(folder.path() / "prefabs/B.prefab.json",
+              R"({"format": 1, "objects": [{"id": "b", "components": [{"type": "Every", "fields": {"spawn": "prefabs/A.prefab.json"}}]}]})");
+    std::string error;
+    EXPECT_FALSE(assets.load("prefabs/A.prefab.json", typeid(Prefab), error));
+    EXPECT_NE(error.find("\"prefabs/A.prefab.json\" refers back to itself"), std::string::npos) << error;
+    // Nothing half-made stays cached: a second try says the same.
+    EXPECT_FALSE(assets.load("prefabs/A.prefab.json", typeid(Prefab), error));
+    EXPECT_NE(error.find("refers back to itself"), std::string::npos) << error;
+}
+
 TEST_F(AssetDatabaseTest, BuildListFromItsFileOrTheScenesFolder) {
     writeFile(folder.path() / "scenes/b.scene.json", "{}");
     writeFile(folder.path() / "scenes/a.scene.json", "{}");

@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Serialization.h"
 
 namespace test {
@@ -46,6 +47,7 @@ public:
     std::vector<Stop> stops;
     engine::EventBinding onPress;
     engine::OpArg arg;
+    std::shared_ptr<engine::Prefab> spawn;
 
     // Operations for events; not fields.
     int calls = 0;
@@ -105,6 +107,7 @@ inline void registerKinds(engine::TypeRegistry& r) {
         .field("stops", &Every::stops)
         .field("onPress", &Every::onPress)
         .field("arg", &Every::arg)
+        .field("spawn", &Every::spawn)
         .op("Bump", &Every::bump)
         .op("Add", &Every::add)
         .op("Say", &Every::say);
