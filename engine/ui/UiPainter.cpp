@@ -158,6 +158,11 @@ void UiPainter::pie(const UiRect& r, float radius, const Color& c, float startDe
         }
     }
     if (texture && textures_) list_.PopTextureID();
+    if (texture) return;
+    // Raw triangles have hard edges: a thin smoothed line along the rim softens the curve.
+    std::vector<ImVec2> edge;
+    for (Vec2 p : rim) edge.push_back(toIm(p));
+    list_.AddPolyline(edge.data(), int(edge.size()), col, 0, 1.0f);
 }
 
 void UiPainter::text(const UiRect& r, const std::string& s, float pixelSize, const Color& c, TextAnchor anchor,

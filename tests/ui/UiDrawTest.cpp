@@ -20,6 +20,8 @@ struct Bounds {
     }
 };
 
+constexpr float kFringe = 2;  // px: anti-aliased edges reach a little beyond the shape
+
 class UiDraw : public UiFixture {
 protected:
     // The frame's draw lists: the background list when anything was drawn, never an ImGui window.
@@ -90,10 +92,10 @@ TEST_F(UiDraw, RadialQuarterStaysInTheTopRightQuadrant) {
     bar(FillMethod::Radial, 0.25f);
     Bounds b = bounds();
     ASSERT_GT(b.vertices, 0);
-    EXPECT_NEAR(b.x0, 640, 0.5f);
-    EXPECT_NEAR(b.x1, 840, 0.5f);
-    EXPECT_NEAR(b.y0, 310, 0.5f);
-    EXPECT_NEAR(b.y1, 360, 0.5f);
+    EXPECT_NEAR(b.x0, 640, kFringe);
+    EXPECT_NEAR(b.x1, 840, kFringe);
+    EXPECT_NEAR(b.y0, 310, kFringe);
+    EXPECT_NEAR(b.y1, 360, kFringe);
 }
 
 TEST_F(UiDraw, PreserveAspectFitsTheSpriteInsideTheRectangle) {
@@ -113,7 +115,7 @@ TEST_F(UiDraw, RadialFillOfARoundFaceFollowsTheCircle) {
     const ImDrawList* l = lists().at(0);
     float farthest = 0;
     for (const ImDrawVert& v : l->VtxBuffer) farthest = std::max(farthest, std::hypot(v.pos.x - 640, v.pos.y - 360));
-    EXPECT_NEAR(farthest, 50, 0.5f) << "on the circle, not the square's corner at 70.7";
+    EXPECT_NEAR(farthest, 50, kFringe) << "on the circle, not the square's corner at 70.7";
 }
 
 TEST_F(UiDraw, ShadowSpreadsBeyondTheRectangle) {
