@@ -141,6 +141,15 @@ void Joint::readFeedback() {
     lastTorque_ = torque - glm::cross(lever, force);  // about the anchor rather than the centre of mass
 }
 
+void Joint::heldAxes(std::vector<Vec3>& linear, std::vector<Vec3>& angular) const {
+    Limits l = limits();
+    const btMatrix3x3& frame = constraint_->getCalculatedTransformA().getBasis();
+    for (int i = 0; i < 3; ++i) {
+        if (l.lower[i] <= l.upper[i]) linear.push_back(toVec3(frame.getColumn(i)));
+        if (l.lower[i + 3] <= l.upper[i + 3]) angular.push_back(toVec3(frame.getColumn(i)));
+    }
+}
+
 void Joint::release() {
     constraint_.reset();
     feedback_.reset();

@@ -13,10 +13,14 @@
 //
 // Breaking: after each step the force (N) and torque (N·m, about the anchor) the joint applied are compared with
 // breakForce and breakTorque. Above either, the constraint is removed, onJointBreak(force) is called once on the
-// behaviours of the joint's object and the joint component is destroyed (at the end of the frame).
+// behaviours of the joint's object and the joint component is destroyed (at the end of the frame). Only the part
+// along (or about) directions that the first body's unbreakable joints leave free counts: a brake weld beside the
+// joints that carry a vehicle breaks under a push along the free axis, never under the vehicle's weight, however
+// the solver happens to share that weight.
 // Destroying or disabling the joint, or removing either body, removes the constraint.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -50,7 +54,8 @@ public:
     // Swaps the roles of the two bodies in the solver (the connected body's frame then measures the axes).
     bool swapBodies = false;
 
-    // Force (N) and torque (N·m about the anchor) the joint applied to the first body in the last step.
+    // Force (N) and torque (N·m about the anchor) the joint applied to the first body in the last step
+    // (measured for breakable joints only).
     Vec3 currentForce() const { return lastForce_; }
     Vec3 currentTorque() const { return lastTorque_; }
     bool isBuilt() const { return constraint_ != nullptr; }
@@ -79,6 +84,8 @@ private:
     void applyLimits();
     void updateConnectedAnchor();
     void readFeedback();
+    // Adds the world directions of the axes this joint holds (locked or limited), measured after the last step.
+    void heldAxes(std::vector<Vec3>& linear, std::vector<Vec3>& angular) const;
     void release();
 
     Ref<Rigidbody> connectedBody_;

@@ -42,6 +42,19 @@ bool childShapesMayCollide(const btCollisionShape* a, const btCollisionShape* b)
     return ca->world()->pairAllowed(*ca, *cb);
 }
 
+// The part of v orthogonal to every direction in `held`.
+Vec3 freePart(const Vec3& v, const std::vector<Vec3>& held) {
+    std::vector<Vec3> basis;
+    for (const Vec3& h : held) {
+        Vec3 e = h;
+        for (const Vec3& b : basis) e -= b * glm::dot(e, b);
+        if (glm::length(e) > 1e-3f) basis.push_back(glm::normalize(e));
+    }
+    Vec3 free = v;
+    for (const Vec3& b : basis) free -= b * glm::dot(free, b);
+    return free;
+}
+
 bool samePose(const Vec3& p1, const Quat& q1, const Vec3& p2, const Quat& q2) {
     return glm::length(p1 - p2) < 1e-6f && std::abs(math::dot(q1, q2)) > 1 - 1e-9f;
 }
@@ -445,15 +458,31 @@ void PhysicsWorld::syncJoints() {
     }
 }
 
+void PhysicsWorld::heldDirections(const Joint& breakable, std::vector<Vec3>& linear, std::vector<Vec3>& angular) const {
+    for (auto& [id, other] : joints_) {
+        if (other == &breakable || !other->constraint_ || other->feedback_) continue;
+        if (other->builtOwn_ != breakable.builtOwn_ && other->builtConnected_ != breakable.builtOwn_) continue;
+        other->heldAxes(linear, angular);
+    }
+}
+
 void PhysicsWorld::detectBreaks() {
     std::vector<Ref<Joint>> broken;
+    std::vector<Vec3> linear, angular;
     for (auto& [id, joint] : joints_) {
         if (!joint->feedback_ || !joint->constraint_) continue;
         joint->readFeedback();
-        if (glm::length(joint->lastForce_) > joint->breakForce || glm::length(joint->lastTorque_) > joint->breakTorque)
+        // How a solver splits a load that several joints hold is arbitrary, so a breakable joint is judged only
+        // by what it holds along the directions its body's unbreakable joints leave free.
+        linear.clear();
+        angular.clear();
+        heldDirections(*joint, linear, angular);
+        if (glm::length(freePart(joint->lastForce_, linear)) > joint->breakForce ||
+            glm::length(freePart(joint->lastTorque_, angular)) > joint->breakTorque)
             broken.emplace_back(joint);
     }
     for (Ref<Joint>& ref : broken) {
+        if (!ref) continue;  // destroyed by an earlier break's callback
         Joint& joint = *ref;
         float force = glm::length(joint.lastForce_);
         dropConstraint(joint);
@@ -481,7 +510,7 @@ void PhysicsWorld::fixedStep(float dt) {
     if (dt <= 0) return;
     sync();
     syncJoints();
-    for (auto& [id, wheel] : std::map<std::uint64_t, WheelCollider*>(wheels_)) wheel->simulate(dt);
+    for (auto& [id, wheel] : wheels_) wheel->simulate(dt);
     applyForces(dt);
     sweepKinematicBodies();
     dynamics_->stepSimulation(dt, 0, dt);

@@ -98,6 +98,9 @@ private:
     void landKinematicBodies();
     void writeBack();
     void detectBreaks();
+    // World directions along (linear) and about (angular) which the other, unbreakable joints of a breakable
+    // joint's first body hold it.
+    void heldDirections(const Joint& breakable, std::vector<Vec3>& linear, std::vector<Vec3>& angular) const;
     void collectContacts();
     void releaseAll();
     std::vector<RaycastHit> castRay(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,

@@ -92,9 +92,13 @@ void Rigidbody::addRelativeForce(const Vec3& localForce, ForceMode mode) {
 
 void Rigidbody::addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
     if (isKinematic_) return;
+    // In force or impulse units, so that the torque's lever arm applies to the same quantity.
+    bool continuous = mode == ForceMode::Force || mode == ForceMode::Acceleration;
+    Vec3 scaled = massScaled(force, mode);
+    ForceMode unit = continuous ? ForceMode::Force : ForceMode::Impulse;
     Vec3 origin = body_ ? toVec3(body_->getWorldTransform().getOrigin()) : object().position();
-    addForce(force, mode);
-    addTorque(glm::cross(worldPoint - origin, force), mode);
+    addForce(scaled, unit);
+    addTorque(glm::cross(worldPoint - origin, scaled), unit);
 }
 
 void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
@@ -150,6 +154,7 @@ void Rigidbody::applyDamping(float dt) {
 }
 
 Collider* Rigidbody::colliderAtChild(int index, const Vec3& worldPoint) const {
+    if (colliders_.empty() || !shape_->isCompound()) return nullptr;
     if (colliders_.size() == 1) return colliders_.front();
     auto* compound = static_cast<btCompoundShape*>(shape_.get());
     bool indexReliable = true;

@@ -1,6 +1,7 @@
 #include "engine/physics/FixedJoint.h"
 
 #include "PhysicsFixture.h"
+#include "engine/physics/ConfigurableJoint.h"
 
 namespace physics_test {
 namespace {
@@ -59,6 +60,41 @@ TEST_F(FixedJointTest, BreaksAboveItsBreakForceAndHoldsBelow) {
             EXPECT_GT(o->position().z, 0.1f);
         } else {
             EXPECT_NEAR(o->position().z, 0, 0.01f);
+        }
+    }
+}
+
+TEST_F(FixedJointTest, WeldBesideTheCarryingJointsBreaksOnlyUnderAPushAlongTheFreeAxis) {
+    // A heavy cart carried on a line by a light guide locked to the world, and a breakable weld to the world:
+    // the cart's weight, which the weld shares, must not break it; a push along the line above 1000 N must.
+    struct Case {
+        float mass;  // kg
+        float push;  // N along the line
+        bool breaks;
+    } cases[] = {{1000, 0, false}, {1000, 900, false}, {1000, 1100, true}, {20000, 0, false}, {20000, 900, false},
+                 {20000, 1100, true}};
+    for (const Case& c : cases) {
+        runtime.resetScene();
+        Object* cart = createAt("cart", Vec3(0, 1, 0));
+        auto* cartBody = body(cart, c.mass);
+        box(cart);
+        Object* guide = createAt("guide", Vec3(0, 1, 0));
+        body(guide, 1);
+        auto* guideJoint = guide->addComponent<engine::ConfigurableJoint>();
+        guideJoint->setAllMotions(engine::JointMotion::Locked);
+        auto* trackJoint = guide->addComponent<engine::ConfigurableJoint>();
+        trackJoint->setAllMotions(engine::JointMotion::Locked);
+        trackJoint->zMotion = engine::JointMotion::Free;
+        trackJoint->setConnectedBody(cartBody);
+        auto* weld = cart->addComponent<engine::FixedJoint>();
+        weld->breakForce = 1000;
+        auto* probe = cart->addComponent<BreakProbe>();
+        cart->addComponent<Pusher>()->force = Vec3(0, 0, c.push);
+        steps(25);
+        EXPECT_EQ(probe->calls, c.breaks ? 1 : 0) << "mass " << c.mass << " push " << c.push;
+        EXPECT_NEAR(cart->position().y, 1, 0.01f) << "carried either way";
+        if (!c.breaks) {
+            EXPECT_NEAR(cart->position().z, 0, 0.001f);
         }
     }
 }
