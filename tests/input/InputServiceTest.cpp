@@ -95,3 +95,35 @@ TEST_F(InputServiceTest, ControllerStickYIsFlippedToUp) {
     EXPECT_FLOAT_EQ(Input::gamepadAxis(GamepadAxis::LeftY), 1.f);
     EXPECT_FLOAT_EQ(Input::getAxis("Throttle"), 1.f);
 }
+
+// A virtual controller through SDL's game-controller layer: plugged in, pressed, pulled out while held
+// (SDL releases what it held, which must reach the key map).
+TEST(InputServiceController, VirtualControllerPressesAndIsReleasedWhenPulledOut) {
+    Input::reset();
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    InputService service;
+    service.enableControllers();
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    auto pump = [&] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) service.handleEvent(e);
+        Input::beginFrame();
+    };
+    pump();
+    ASSERT_TRUE(Input::gamepadConnected());
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(stick, nullptr);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_B, 1);
+    SDL_JoystickUpdate();
+    pump();
+    EXPECT_TRUE(Input::getButton("Brake")) << "B is the brake";
+    SDL_JoystickDetachVirtual(index);
+    pump();
+    Input::beginFrame();
+    EXPECT_FALSE(Input::gamepadConnected());
+    EXPECT_FALSE(Input::getButton("Brake")) << "a controller pulled out lets go of what it held";
+    SDL_Quit();
+    Input::reset();
+}
