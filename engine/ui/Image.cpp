@@ -40,7 +40,7 @@ void Image::paintFace(UiPaintContext& c, const UiRect& face, float radius) const
     const Color tint = drawColor(c.alpha);
     const bool textured = sprite && sprite->texture;
     const bool ownBackground = sprite && sprite->background.a > 0;
-    if (ownBackground) c.painter.rect(face, times(sprite->background, {1, 1, 1, tint.a}), radius);
+    if (ownBackground) c.painter.rect(face, tinted(sprite->background, c.alpha * color.a), radius);
     if (textured) c.painter.image(face, *sprite->texture, sprite->uv(), tint, radius);
     if (!textured && !ownBackground) c.painter.rect(face, tint, radius);
     if (gloss) c.painter.gloss(face, radius, kGlossAlpha * tint.a);
@@ -58,7 +58,7 @@ void Image::paint(UiPaintContext& c) const {
     if (fillMethod == FillMethod::Radial && fill < 1) {
         float start = float(std::clamp(fillOrigin, 0, 3)) * 90.f;
         float sweep = fill * 360.f;
-        Color faceColor = sprite && sprite->background.a > 0 ? times(sprite->background, {1, 1, 1, tint.a}) : tint;
+        Color faceColor = sprite && sprite->background.a > 0 ? tinted(sprite->background, c.alpha * color.a) : tint;
         const Texture* texture = sprite && sprite->texture ? sprite->texture.get() : nullptr;
         c.painter.pie(face, radius, texture ? tint : faceColor, fillClockwise ? start : start - sweep, sweep, texture,
                       sprite ? sprite->uv() : Vec4(0, 0, 1, 1));
