@@ -19,6 +19,7 @@
 #include "engine/input/InputService.h"
 #include "engine/physics/PhysicsRegistry.h"
 #include "engine/platform/device/Device.h"
+#include "engine/platform/files/Files.h"
 #include "engine/platform/prefs/Prefs.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderService.h"
@@ -223,19 +224,24 @@ int run(const Options& o, const char* argv0) {
     const std::filesystem::path data = dataFolder(o);
     std::filesystem::create_directories(data, ec);
     if (ec) Log::error("cannot create the data folder " + data.string() + ": " + ec.message());
+    Files::setPersistentDataPath(data);
     PreferenceStore store;
     store.open(data);
-    Prefs::use(&store);
-    struct Uninstall {
-        ~Uninstall() { Prefs::use(nullptr); }
-    } uninstall;
-
     std::string error;
     AssetDatabase assets;
     if (!setUpAssets(assets, o, argv0, error)) {
         std::cerr << "railcab: " << error << "\n";
         return 1;
     }
+    // Game code reaches these two through their static accessors while the runtime runs.
+    Prefs::use(&store);
+    AssetDatabase::setCurrent(&assets);
+    struct Uninstall {
+        ~Uninstall() {
+            AssetDatabase::setCurrent(nullptr);
+            Prefs::use(nullptr);
+        }
+    } uninstall;
     registerTypes(TypeRegistry::instance());
     warnUnused(o);
 

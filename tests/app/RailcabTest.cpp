@@ -45,16 +45,27 @@ TEST_F(RailcabTest, RunsTheDemoSceneHeadless) {
 }
 
 TEST_F(RailcabTest, SceneByBuildListIndexAndFrameRate) {
-    Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless --scene 0 --frames 30 --fps 30 --seed 7", data.path());
+    writeScene("first", R"({"format": 1, "objects": []})");
+    writeScene("second", R"({"format": 1, "objects": [{"id": "cab"}, {"id": "seat", "parent": "cab"}]})");
+    std::ofstream(assets.path() / "scenes/build.json") << R"(["first", "second"])";
+    const std::string run = "--assets '" + assets.path().string() + "' --headless --fps 30 --seed 7 ";
+    Result r = railcab(run + "--scene 1 --frames 30", data.path());
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("ran 30 frames of scene \"demo\""), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find(" objects, 1 s)"), std::string::npos) << "30 frames at 30 per second are 1 s of game time\n"
-                                                                  << r.output;
+    EXPECT_NE(r.output.find("ran 30 frames of scene \"second\" (2 objects, 1 s)"), std::string::npos)
+        << "30 frames at 30 per second are 1 s of game time\n"
+        << r.output;
+    r = railcab(run + "--frames 1", data.path());
+    EXPECT_NE(r.output.find("of scene \"first\""), std::string::npos) << "the first scene of the build list by default\n"
+                                                                       << r.output;
+    r = railcab(run + "--scene 2 --frames 1", data.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("there is no scene 2 (the build list has 2)"), std::string::npos) << r.output;
 }
 
 TEST_F(RailcabTest, ScreenshotOfAHeadlessRun) {
     const auto shot = data.path() / "shot.png";
-    Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless --frames 3 --screenshot '" + shot.string() + "'", data.path());
+    Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless --scene demo --frames 3 --screenshot '" + shot.string() + "'",
+                       data.path());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     std::ifstream png(shot, std::ios::binary);
     char magic[4] = {};
