@@ -60,6 +60,18 @@ struct Selection {
     int coach = 1;
 };
 
+// The cab's controls made by DrivingFixture::cab().
+struct Cab {
+    SpeedController* controller = nullptr;
+    engine::Slider* throttle = nullptr;
+    engine::Image* forward = nullptr;
+    engine::Image* reverse = nullptr;
+    engine::Image* brake = nullptr;
+    engine::Text* speed = nullptr;
+    engine::Text* limit = nullptr;
+    std::shared_ptr<engine::Sprite> lit, unlit, brakeOn, brakeOff;
+};
+
 class DrivingFixture : public ::testing::Test {
 protected:
     static constexpr float kPieceLength = 25;   // u
@@ -158,17 +170,6 @@ protected:
     }
 
     // The cab's controls as the driving scene holds them, wired to a SpeedController on "Speed Controller".
-    struct Cab {
-        SpeedController* controller = nullptr;
-        engine::Slider* throttle = nullptr;
-        engine::Image* forward = nullptr;
-        engine::Image* reverse = nullptr;
-        engine::Image* brake = nullptr;
-        engine::Text* speed = nullptr;
-        engine::Text* limit = nullptr;
-        std::shared_ptr<engine::Sprite> lit, unlit, brakeOn, brakeOff;
-    };
-
     Cab cab(const std::vector<Object*>& routes) {
         Cab c;
         c.lit = std::make_shared<engine::Sprite>();
