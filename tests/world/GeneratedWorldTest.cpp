@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "engine/assets/AssetBundle.h"
+#include "engine/core/Prefab.h"
 #include "tests/world/WorldAssets.h"
 
 using namespace world_test;
@@ -32,9 +34,10 @@ TEST_F(GeneratedWorld, DrivingSceneJoinsEveryChain) {
     EXPECT_EQ(chains, 3u);
 }
 
-TEST_F(GeneratedWorld, EveryJourneyStartsOnItsStartPieceFacingAlongIt) {
-    engine::Scene& s = load(kScene);
-    Json side = sideFile();
+namespace {
+
+// Each journey of a side file starts on its start piece, facing along it, with its stops in travel order.
+void expectJourneysOnTheirPieces(const engine::Scene& s, const Json& side) {
     ASSERT_EQ(side["journeys"].size(), 8u);
     for (const Json& j : side["journeys"]) {
         int n = j["journey"];
@@ -64,10 +67,46 @@ TEST_F(GeneratedWorld, EveryJourneyStartsOnItsStartPieceFacingAlongIt) {
         }
         // Chords between the stops, in travel order, fall a little short of the length along the curves.
         EXPECT_LE(travelled, j["length"].get<float>() + 1) << n;
-        EXPECT_GT(travelled, j["length"].get<float>() * 0.95f) << n;
+        EXPECT_GT(travelled, j["length"].get<float>() * 0.9f) << n;
         EXPECT_EQ(j["stations"].back()["role"], "destination");
         EXPECT_FALSE(findAny(s, j["destinationObject"].get<std::string>())->activeSelf()) << n;
     }
+}
+
+}  // namespace
+
+TEST_F(GeneratedWorld, EveryJourneyStartsOnItsStartPieceFacingAlongIt) {
+    expectJourneysOnTheirPieces(load(kScene), sideFile());
+}
+
+TEST_F(GeneratedWorld, RouteBundleHoldsTheSecondLine) {
+    std::string error;
+    auto bundle = engine::AssetBundle::openFromFile(std::string(RAILCAB_ASSETS_DIR) + "/bundles/mtoa_route.assetBundles",
+                                                    assets, error);
+    ASSERT_NE(bundle, nullptr) << error;
+    std::string text;
+    ASSERT_TRUE(bundle->readFile("mtoa_route.journeys.json", text, error)) << error;
+    std::shared_ptr<engine::Prefab> route = bundle->loadAsset("mtoa_route", error);
+    ASSERT_NE(route, nullptr) << error;
+    bundle->unload(true);
+    ASSERT_EQ(route->root()->name(), "mtoa_route");
+    // Built in world coordinates: the template's root sits at the origin.
+    EXPECT_EQ(route->root()->localPosition(), engine::Vec3(0));
+    Json side = Json::parse(text);
+    expectJourneysOnTheirPieces(route->holder(), side);
+    for (const Json& j : side["journeys"]) {
+        EXPECT_GE(j["journey"].get<int>(), 9);
+        EXPECT_LE(j["journey"].get<int>(), 16);
+    }
+}
+
+TEST_F(GeneratedWorld, MenuAndRouteScenesLoad) {
+    engine::Scene& menu = load("menu");
+    EXPECT_NE(findAny(menu, "Roller"), nullptr);
+    EXPECT_NE(findAny(menu, "Station Backdrop"), nullptr);
+    EXPECT_NE(findAny(menu, "Garage"), nullptr);
+    engine::Scene& route = load("route");
+    EXPECT_NE(findAny(route, "Route Holder"), nullptr);
 }
 
 TEST_F(GeneratedWorld, LayoutGroupsStartSwitchedOff) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 #include "tools/scenegen/JourneyPlan.h"
 #include "tools/scenegen/PieceLayout.h"
@@ -33,6 +34,17 @@ protected:
 LineDef* MainLine::line_ = nullptr;
 LineGeometry* MainLine::geometry_ = nullptr;
 
+// Every described route: its start poses, times and signs obey the same rules.
+class EveryRoute : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        line = loadRoute(std::string(RAILCAB_CONTENT_DIR "/routes/") + GetParam());
+        geometry = std::make_unique<LineGeometry>(line);
+    }
+    LineDef line;
+    std::unique_ptr<LineGeometry> geometry;
+};
+
 double headingDifference(double a, double b) {
     double d = std::fmod(a - b, 360.0);
     if (d > 180) d -= 360;
@@ -47,15 +59,15 @@ TEST_F(MainLine, HoldsJourneysOneToEight) {
     for (int n = 1; n <= 8; ++n) EXPECT_NO_THROW(journey(n));
 }
 
-TEST_F(MainLine, EveryStartPoseLiesOnItsTrackFacingAlongIt) {
-    for (const JourneyDef& j : line_->journeys) {
-        JourneyPlan plan = planJourney(*geometry_, j);
-        TrackPose on = geometry_->trackPose(*plan.track, plan.startChainage);
+TEST_P(EveryRoute, EveryStartPoseLiesOnItsTrackFacingAlongIt) {
+    for (const JourneyDef& j : line.journeys) {
+        JourneyPlan plan = planJourney(*geometry, j);
+        TrackPose on = geometry->trackPose(*plan.track, plan.startChainage);
         EXPECT_LT(glm::length(on.position - j.start), 0.5) << "journey " << j.number;
         double facing = on.heading + (j.reverse ? 180 : 0);
         EXPECT_LT(headingDifference(facing, j.yaw), 0.5) << "journey " << j.number;
         // The start piece itself passes the pose: it is cut from the same curve.
-        std::vector<PieceSpec> pieces = trackPieces(*geometry_, *plan.track);
+        std::vector<PieceSpec> pieces = trackPieces(*geometry, *plan.track);
         const PieceSpec& start = pieces[pieceAt(pieces, plan.startChainage)];
         EXPECT_LE(start.from, plan.startChainage);
         EXPECT_GE(start.to, plan.startChainage);
@@ -74,23 +86,24 @@ TEST_F(MainLine, MiddleStationsMatchTheJourneyTexts) {
     EXPECT_NE(journey(7).track, journey(1).track);
 }
 
-TEST_F(MainLine, EveryJourneyFitsItsTimeWithAQuarterToSpare) {
-    for (const JourneyDef& j : line_->journeys) {
-        JourneyPlan plan = planJourney(*geometry_, j);
+TEST_P(EveryRoute, EveryJourneyFitsItsTimeWithAQuarterToSpare) {
+    for (const JourneyDef& j : line.journeys) {
+        JourneyPlan plan = planJourney(*geometry, j);
         double t = driveTime(plan);
         std::printf("journey %d: %.0f u, %.0f s of %.0f s\n", j.number, plan.length(), t, j.allottedTime);
+        if (j.allottedTime == 0) continue;  // downloaded routes' journeys carry no time
         EXPECT_LE(t * 1.25, j.allottedTime) << "journey " << j.number << " takes " << t << " s over "
                                             << plan.length() << " u";
         EXPECT_GT(t, plan.length() / (160 / 3.0)) << "journey " << j.number;  // never faster than the top speed
     }
 }
 
-TEST_F(MainLine, SpeedSignsChangeTheLimitAtEverySign) {
+TEST_P(EveryRoute, SpeedSignsChangeTheLimitAtEverySign) {
     // A sign that repeats the limit in force would freeze the limit for the rest of the level.
-    for (const JourneyDef& j : line_->journeys) {
-        JourneyPlan plan = planJourney(*geometry_, j);
+    for (const JourneyDef& j : line.journeys) {
+        JourneyPlan plan = planJourney(*geometry, j);
         ASSERT_FALSE(plan.signs.empty()) << "journey " << j.number;
-        double limit = 80;
+        double limit = j.number < 9 ? 80 : 40;
         for (const PlannedSign& s : plan.signs) {
             EXPECT_NE(s.limit, limit) << "journey " << j.number << " sign at " << s.chainage;
             limit = s.limit;
@@ -122,5 +135,18 @@ TEST_F(MainLine, StationsStandWhereTheirAnnouncementsComeFrom) {
             EXPECT_LE(s, station->to + 1) << "station " << number;
         }
         EXPECT_LT(nearest, 45) << "station " << number;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, EveryRoute, ::testing::Values("dezora-ve-ravedav.route", "mtoa_route.route"));
+
+TEST(DownloadedRoute, HoldsJourneysNineToSixteenOnTwoTracks) {
+    LineDef line = loadRoute(RAILCAB_CONTENT_DIR "/routes/mtoa_route.route");
+    ASSERT_EQ(line.journeys.size(), 8u);
+    for (const JourneyDef& j : line.journeys) {
+        EXPECT_GE(j.number, 9);
+        EXPECT_LE(j.number, 16);
+        // Forward journeys keep to one track, reverse ones to the other.
+        EXPECT_EQ(j.track, j.reverse ? "R" : "L") << j.number;
     }
 }

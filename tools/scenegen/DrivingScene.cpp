@@ -69,6 +69,8 @@ engine::Object* marker(engine::Scene& scene, engine::Object* parent, const std::
 Json buildJourney(engine::Scene& scene, const LineGeometry& g, const BuiltLine& built, const JourneyDef& j,
                   engine::Object* journeysRoot) {
     JourneyPlan plan = planJourney(g, j);
+    if (j.group < 0 || j.group >= int(std::size(kGroupNames)))
+        throw SourceError(j.where.file, j.where.line, "a layout group is 0 to 3");
     const TrackDef& track = *plan.track;
     const BuiltTrack& chain = built.tracks.at(track.name);
     std::string tag = std::string("J").append(std::to_string(j.number));
@@ -134,6 +136,8 @@ Json buildJourney(engine::Scene& scene, const LineGeometry& g, const BuiltLine& 
             {"stations", stationList}};
 }
 
+}  // namespace
+
 void buildLights(engine::Scene& scene, AssetSink& sink, const glm::vec3& cameraAt) {
     engine::Object* sun = place(scene, nullptr, "Sun", {0, 200, 0}, glm::quat(glm::radians(glm::vec3(50, 30, 0))));
     auto* light = sun->addComponent<engine::Light>();
@@ -153,33 +157,34 @@ void buildLights(engine::Scene& scene, AssetSink& sink, const glm::vec3& cameraA
     cam->farClip = 3000;
 }
 
-}  // namespace
-
 DrivingSceneResult buildDrivingScene(engine::Scene& scene, const LineGeometry& geometry, AssetSink& sink,
-                                     const std::string& assetPrefix) {
+                                     const std::string& assetPrefix, const DrivingSceneOptions& options) {
     const LineDef& line = geometry.line();
+    engine::Object* top = options.parent;
     DrivingSceneResult result;
-    result.line = buildLine(scene, geometry);
-    buildScenery(scene, geometry, sink, assetPrefix);
+    result.line = buildLine(scene, geometry, top);
+    buildScenery(scene, geometry, sink, assetPrefix, top);
 
-    engine::Object* sets = place(scene, nullptr, "Journey Scenery Sets");
+    engine::Object* sets = place(scene, top, "Journey Scenery Sets");
     std::vector<engine::Object*> groups;
     for (const char* name : kGroupNames) {
         groups.push_back(place(scene, sets, name));
         groups.back()->setActive(false);  // the journey's own set is switched on at level start
     }
-    engine::Object* common = place(scene, nullptr, "Line Items");
+    engine::Object* common = place(scene, top, "Line Items");
     buildItems(scene, geometry, sink, assetPrefix, groups, common);
 
-    engine::Object* journeys = place(scene, nullptr, "Journeys");
+    engine::Object* journeys = place(scene, top, "Journeys");
     Json list = Json::array();
     for (const JourneyDef& j : line.journeys) list.push_back(buildJourney(scene, geometry, result.line, j, journeys));
     Json groupNames = Json::array();
     for (const char* name : kGroupNames) groupNames.push_back(name);
     result.journeys = {{"scene", scene.name()}, {"groups", groupNames}, {"journeys", list}};
 
-    glm::vec3 firstStart = line.journeys.empty() ? glm::vec3(line.start) : glm::vec3(line.journeys.front().start);
-    buildLights(scene, sink, firstStart);
+    if (options.lightsAndCamera) {
+        glm::vec3 firstStart = line.journeys.empty() ? glm::vec3(line.start) : glm::vec3(line.journeys.front().start);
+        buildLights(scene, sink, firstStart);
+    }
     return result;
 }
 

@@ -15,9 +15,17 @@ struct DrivingSceneResult {
     Json journeys;  // the side file's document
 };
 
+struct DrivingSceneOptions {
+    engine::Object* parent = nullptr;  // everything goes under it (a bundle's template root); null: scene roots
+    bool lightsAndCamera = true;       // a sun, render settings and a camera
+};
+
 // Fills `scene`; meshes and materials the scene refers to go into `sink` under `assetPrefix` (for example
-// "world/main"). `groupNames` names the four layout-group objects.
+// "world/main").
 DrivingSceneResult buildDrivingScene(engine::Scene& scene, const LineGeometry& geometry, AssetSink& sink,
-                                     const std::string& assetPrefix);
+                                     const std::string& assetPrefix, const DrivingSceneOptions& options = {});
+
+// The sun, render settings and a camera at `cameraAt` (u) looking along +Z.
+void buildLights(engine::Scene& scene, AssetSink& sink, const glm::vec3& cameraAt);
 
 }  // namespace railcab::world

@@ -42,7 +42,8 @@ JourneyPlan planJourney(const LineGeometry& geometry, const JourneyDef& journey,
     for (const ItemDef& item : line.items) {
         if (item.kind != "sign" || item.track != journey.track) continue;
         auto group = item.values.find("group");
-        if (group == item.values.end() || std::stoi(group->second) != journey.group) continue;
+        if (group == item.values.end()) continue;
+        if (group->second != "all" && group->second != std::to_string(journey.group)) continue;
         double d = plan.distanceTo(item.at);
         if (d <= 0 || d > last) continue;
         plan.signs.push_back({&item, item.at, std::stod(item.values.at("limit"))});
@@ -57,7 +58,8 @@ double driveTime(const JourneyPlan& plan, const DriveModel& model) {
         double at;     // u from the start
         double speed;  // u/s from there on
     };
-    std::vector<Limit> limits{{0, model.startLimit / 3}};
+    double startLimit = plan.journey->number < 9 ? model.startLimit : model.downloadedStartLimit;
+    std::vector<Limit> limits{{0, startLimit / 3}};
     for (const PlannedSign& s : plan.signs) limits.push_back({plan.distanceTo(s.chainage), s.limit / 3});
     std::vector<double> stops;
     for (const PlannedStop& s : plan.stops) stops.push_back(plan.distanceTo(s.chainage));

@@ -11,7 +11,8 @@
 namespace railcab::world {
 
 struct DriveModel {
-    double startLimit = 80;   // km/h in force when the level starts
+    double startLimit = 80;            // km/h in force when a built-in journey (1-8) starts
+    double downloadedStartLimit = 40;  // km/h when a downloaded route's journey (9 and up) starts
     double acceleration = 0.8;  // u/s^2, the throttle's ramp
     double braking = 2.0;       // u/s^2, the brake's ramp
     double dwell = 5;           // s standing at each middle station

@@ -277,8 +277,9 @@ double groundHeight(const LineGeometry& g, double s, double lateral) {
     return outside < 0.01 ? y - 0.25 : natural;
 }
 
-void buildScenery(engine::Scene& scene, const LineGeometry& geometry, AssetSink& sink, const std::string& prefix) {
-    engine::Object* root = place(scene, nullptr, "Scenery");
+void buildScenery(engine::Scene& scene, const LineGeometry& geometry, AssetSink& sink, const std::string& prefix,
+                  engine::Object* parent) {
+    engine::Object* root = place(scene, parent, "Scenery");
     auto material = sink.material("materials/world/vertex-colour.material.json", glm::vec4(1));
     size_t chunks = size_t(std::ceil(geometry.length() / kChunkLength));
     for (size_t i = 0; i < chunks; ++i) {

@@ -17,6 +17,7 @@ constexpr double kChunkLength = 400;
 // Height of the open ground at a chainage and lateral offset from the centreline (u).
 double groundHeight(const LineGeometry& geometry, double s, double lateral);
 
-void buildScenery(engine::Scene& scene, const LineGeometry& geometry, AssetSink& sink, const std::string& assetPrefix);
+void buildScenery(engine::Scene& scene, const LineGeometry& geometry, AssetSink& sink, const std::string& assetPrefix,
+                  engine::Object* parent = nullptr);
 
 }  // namespace railcab::world

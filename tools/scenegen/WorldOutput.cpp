@@ -5,6 +5,7 @@
 
 #include "engine/assets/SceneFile.h"
 #include "tools/scenegen/DrivingScene.h"
+#include "tools/scenegen/MenuScenes.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Prefab.h"
 #include "tools/scenegen/RouteParser.h"
@@ -24,6 +25,13 @@ bool writeText(const fs::path& file, const std::string& text, std::string& error
     return bool(out);
 }
 
+bool writeScene(engine::Scene& scene, const AssetSink& sink, const fs::path& out, std::string& error) {
+    if (!sink.write(out.string(), error)) return false;
+    std::error_code ec;
+    fs::create_directories(out / "scenes", ec);
+    return engine::writeSceneFile(scene, out / "scenes" / (scene.name() + ".scene.json"), error);
+}
+
 bool writeDrivingScene(const fs::path& route, const std::string& sceneName, int buildIndex, const fs::path& out,
                        std::string& error) {
     LineDef line = loadRoute(route);
@@ -31,11 +39,38 @@ bool writeDrivingScene(const fs::path& route, const std::string& sceneName, int 
     engine::Scene scene(nullptr, sceneName, buildIndex, true);
     AssetSink sink;
     DrivingSceneResult result = buildDrivingScene(scene, geometry, sink, "world/" + route.stem().string());
-    if (!sink.write(out.string(), error)) return false;
-    std::error_code ec;
-    fs::create_directories(out / "scenes", ec);
-    if (!engine::writeSceneFile(scene, out / "scenes" / (sceneName + ".scene.json"), error)) return false;
+    if (!writeScene(scene, sink, out, error)) return false;
     return writeText(out / "scenes" / (sceneName + ".journeys.json"), result.journeys.dump(2) + "\n", error);
+}
+
+bool writeMenuAndRouteScenes(const fs::path& content, const fs::path& out, std::string& error) {
+    LineDef line = loadRoute(content / "routes" / "menu-station.route");
+    LineGeometry geometry(line);
+    engine::Scene menu(nullptr, "menu", 0, true);
+    AssetSink sink;
+    buildMenuScene(menu, geometry, sink);
+    if (!writeScene(menu, sink, out, error)) return false;
+    engine::Scene route(nullptr, "route", 2, true);
+    AssetSink routeSink;
+    buildRouteScene(route, routeSink);
+    return writeScene(route, routeSink, out, error);
+}
+
+// The downloadable route: the whole line under one root named after the bundle, with its journey side file.
+bool writeRouteBundle(const fs::path& file, const fs::path& out, std::string& error) {
+    LineDef line = loadRoute(file);
+    LineGeometry geometry(line);
+    const std::string& name = line.name;
+    engine::Prefab prefab;
+    AssetSink sink;
+    engine::Object* root = place(prefab.holder(), nullptr, name);
+    DrivingSceneResult result = buildDrivingScene(prefab.holder(), geometry, sink, name, {root, false});
+    std::map<std::string, std::string> files = sink.files();
+    files[name + ".prefab.json"] = engine::sceneText(prefab.holder());
+    files[name + ".journeys.json"] = result.journeys.dump(2) + "\n";
+    std::error_code ec;
+    fs::create_directories(out / "bundles", ec);
+    return engine::writeBundle(out / "bundles" / (name + engine::AssetBundle::kExtension), name, files, error);
 }
 
 using TemplateBuilder = engine::Object* (*)(engine::Scene&, const TrainLook&, AssetSink&, const std::string&);
@@ -76,6 +111,8 @@ bool writeWorld(const std::string& contentDir, const std::string& outDir, std::s
         if (!writeDrivingScene(content / "routes" / "dezora-ve-ravedav.route", "Dezora ve Ravedav", 1, out, error))
             return false;
         if (!writeTrains(content / "trains" / "fleet.json", out, error)) return false;
+        if (!writeRouteBundle(content / "routes" / "mtoa_route.route", out, error)) return false;
+        if (!writeMenuAndRouteScenes(content, out, error)) return false;
     } catch (const SourceError& e) {
         error = e.what();
         return false;
