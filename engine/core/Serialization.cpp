@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -14,12 +13,13 @@ namespace {
 
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
+// "file: object "id", field "f"", leaving out what is unknown.
 std::string joinLocation(const std::string& file, const std::string& objectId, const std::string& field) {
-    std::string where = file;
-    auto add = [&](const std::string& part) { where += (where.empty() ? "" : where == file ? ": " : ", ") + part; };
-    if (!objectId.empty()) add("object " + inQuotes(objectId));
-    if (!field.empty()) add("field " + inQuotes(field));
-    return where;
+    std::string location;
+    if (!objectId.empty()) location = "object " + inQuotes(objectId);
+    if (!field.empty()) location += (location.empty() ? "" : ", ") + ("field " + inQuotes(field));
+    if (file.empty() || location.empty()) return file + location;
+    return file + ": " + location;
 }
 
 }  // namespace
@@ -39,9 +39,9 @@ LoadError::LoadError(std::string file_, std::string objectId_, std::string field
 Json floatJson(float v) {
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    if (ec != std::errc()) return double(v);
-    *end = '\0';
-    return std::strtod(buf, nullptr);
+    double shortest = v;
+    if (ec == std::errc()) std::from_chars(buf, end, shortest);  // both locale-free
+    return shortest;
 }
 
 std::string describe(const Json& j) {
