@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kShadowLayers = 5;
+constexpr int kShadowCornerSteps = 8;  // segments per rounded corner of a shadow
 constexpr float kPieStepDegrees = 4;
 constexpr float kLineSpacing = 1.12f;  // line advance / font size
 
@@ -99,14 +99,40 @@ void UiPainter::outline(const UiRect& r, const Color& c, float radius, float wid
 }
 
 void UiPainter::shadow(const UiRect& r, const Color& c, float radius, float size) {
-    if (c.a <= 0 || size <= 0) return;
+    if (c.a <= 0 || size <= 0 || r.w <= 0 || r.h <= 0) return;
+    // One mesh: the face's shape at full shadow colour, ringed by a band that fades to clear over `size`.
     const float drop = size * 0.2f;
-    for (int i = kShadowLayers - 1; i >= 0; --i) {
-        float t = float(i + 1) / kShadowLayers;
-        float grow = size * t;
-        Color layer = c;
-        layer.a = c.a * (1 - t) * 2.f / kShadowLayers + c.a * 0.04f;
-        rect({r.x - grow, r.y - grow - drop, r.w + 2 * grow, r.h + 2 * grow}, layer, radius + grow);
+    const ImVec2 lo = toIm({r.x, r.y + r.h - drop}), hi = toIm({r.x + r.w, r.y - drop});
+    radius = std::clamp(radius, 0.f, std::min(r.w, r.h) * 0.5f);
+    const ImVec2 centres[4] = {{lo.x + radius, lo.y + radius}, {hi.x - radius, lo.y + radius},
+                               {hi.x - radius, hi.y - radius}, {lo.x + radius, hi.y - radius}};
+    std::vector<ImVec2> inner, outer;
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int i = 0; i <= kShadowCornerSteps; ++i) {
+            float a = (float(corner + 2) + float(i) / kShadowCornerSteps) * math::kPi * 0.5f;
+            ImVec2 d{std::cos(a), std::sin(a)};
+            inner.push_back({centres[corner].x + d.x * radius, centres[corner].y + d.y * radius});
+            outer.push_back({centres[corner].x + d.x * (radius + size), centres[corner].y + d.y * (radius + size)});
+        }
+    }
+    const int n = int(inner.size());
+    const ImU32 solid = color(c), clear = color({c.r, c.g, c.b, 0});
+    const ImVec2 uv = list_._Data->TexUvWhitePixel;
+    list_.PrimReserve((n - 2) * 3 + n * 6, 2 * n);
+    const auto base = ImDrawIdx(list_._VtxCurrentIdx);
+    for (int i = 0; i < n; ++i) {
+        list_.PrimWriteVtx(inner[i], uv, solid);  // vertex base + 2i
+        list_.PrimWriteVtx(outer[i], uv, clear);  // vertex base + 2i + 1
+    }
+    auto in = [&](int i) { return ImDrawIdx(base + 2 * (i % n)); };
+    auto out = [&](int i) { return ImDrawIdx(base + 2 * (i % n) + 1); };
+    for (int i = 1; i + 1 < n; ++i) {
+        list_.PrimWriteIdx(in(0));
+        list_.PrimWriteIdx(in(i));
+        list_.PrimWriteIdx(in(i + 1));
+    }
+    for (int i = 0; i < n; ++i) {
+        for (ImDrawIdx k : {in(i), out(i), out(i + 1), in(i), out(i + 1), in(i + 1)}) list_.PrimWriteIdx(k);
     }
 }
 
