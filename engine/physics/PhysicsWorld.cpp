@@ -510,7 +510,9 @@ void PhysicsWorld::fixedStep(float dt) {
     if (dt <= 0) return;
     sync();
     syncJoints();
+    wheelsCasting_ = true;  // nothing moves between the sync above and the wheels' rays
     for (auto& [id, wheel] : wheels_) wheel->simulate(dt);
+    wheelsCasting_ = false;
     applyForces(dt);
     sweepKinematicBodies();
     dynamics_->stepSimulation(dt, 0, dt);
@@ -633,7 +635,7 @@ std::vector<RaycastHit> PhysicsWorld::castRay(const Vec3& origin, const Vec3& di
                                               std::uint32_t layerMask, bool hitTriggers, const Rigidbody* exclude,
                                               bool nearestOnly) {
     if (glm::length(direction) < 1e-9f || !(maxDistance > 0)) return {};
-    sync();
+    if (!wheelsCasting_) sync();
     if (aabbsDirty_) dynamics_->updateAabbs();
     aabbsDirty_ = false;
     Vec3 to = origin + glm::normalize(direction) * std::min(maxDistance, kLongestRay);

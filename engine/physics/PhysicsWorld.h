@@ -126,6 +126,7 @@ private:
     std::map<std::uint64_t, WheelCollider*> wheels_;
     bool ownersDirty_ = false;
     bool aabbsDirty_ = true;
+    bool wheelsCasting_ = false;
     ContactTracker tracker_;
 };
 
