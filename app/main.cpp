@@ -5,29 +5,21 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
-#include <span>
 
+#include "app/EngineSetup.h"
 #include "app/Options.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioService.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputService.h"
-#include "engine/physics/PhysicsRegistry.h"
 #include "engine/platform/device/Device.h"
 #include "engine/platform/files/Files.h"
 #include "engine/platform/prefs/Prefs.h"
-#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderService.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/UiRegistration.h"
 #include "engine/ui/UiService.h"
-#include "game/registry.h"
 
 namespace {
 
@@ -59,46 +51,6 @@ std::filesystem::path executablePath(const char* argv0) {
 
 // ---- modules ----
 
-void registerTypes(TypeRegistry& types) {
-    registerPhysicsTypes(types);
-    registerRenderTypes(types);
-    registerUiTypes(types);
-    registerAudioTypes(types);
-    registerGameTypes(types);
-}
-
-std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
-
-void registerRenderLoaders(AssetDatabase& assets) {
-    assets.registerLoader(".material.json", [](const AssetFile& f, std::string& error) -> std::shared_ptr<Asset> {
-        return loadMaterialText(f.bytes, f.path, f.reader, error);
-    });
-    assets.registerLoader(".animator.json", [](const AssetFile& f, std::string& error) -> std::shared_ptr<Asset> {
-        return loadAnimatorControllerText(f.bytes, f.path, error);
-    });
-    assets.registerLoader(".png", [](const AssetFile& f, std::string& error) -> std::shared_ptr<Asset> {
-        return loadTextureBytes(bytesOf(f.bytes), f.path, error);
-    });
-    for (const char* extension : {".gltf", ".glb"})
-        assets.registerLoader(extension, [](const AssetFile& f, std::string& error) -> std::shared_ptr<Asset> {
-            return loadMeshBytes(bytesOf(f.bytes), f.path, error);
-        });
-}
-
-void registerUiLoaders(AssetDatabase& assets) {
-    assets.registerLoader(".sprite.json", [](const AssetFile& f, std::string& error) -> std::shared_ptr<Asset> {
-        return Sprite::loadText(f.bytes, f.path, f.reader, error);
-    });
-}
-
-void registerAudioLoaders(AssetDatabase& assets) {
-    for (const char* extension : {".wav", ".ogg"})
-        assets.registerLoader(extension, [](const AssetFile& f, std::string& error) -> std::shared_ptr<Asset> {
-            std::vector<std::uint8_t> bytes = bytesOf(f.bytes);
-            return AudioClip::decode(bytes, error);
-        });
-}
-
 bool setUpAssets(AssetDatabase& assets, const Options& o, const char* argv0, std::string& error) {
     std::filesystem::path root = o.assetsDir.empty() ? AssetDatabase::findBuiltInRoot(executablePath(argv0)) : o.assetsDir;
     if (root.empty() || !std::filesystem::is_directory(root)) {
@@ -107,9 +59,7 @@ bool setUpAssets(AssetDatabase& assets, const Options& o, const char* argv0, std
         return false;
     }
     assets.addRoot(root);
-    registerRenderLoaders(assets);
-    registerUiLoaders(assets);
-    registerAudioLoaders(assets);
+    registerAssetLoaders(assets);
     return true;
 }
 
@@ -242,7 +192,7 @@ int run(const Options& o, const char* argv0) {
             Prefs::use(nullptr);
         }
     } uninstall;
-    registerTypes(TypeRegistry::instance());
+    registerAllTypes(TypeRegistry::instance());
     warnUnused(o);
 
     Services services;

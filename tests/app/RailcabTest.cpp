@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/platform/TempFolder.h"
 
 namespace {
@@ -42,6 +44,18 @@ TEST_F(RailcabTest, RunsTheDemoSceneHeadless) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("ran 10 frames of scene \"demo\""), std::string::npos) << r.output;
     EXPECT_TRUE(std::filesystem::exists(data.path() / "prefs.sqlite3")) << "the preference store lives in the data folder";
+}
+
+TEST_F(RailcabTest, EveryBuiltInSceneLoadsAndRuns) {
+    std::ifstream list(std::string(RAILCAB_ASSETS) + "/scenes/build.json");
+    ASSERT_TRUE(list) << "the build tree's assets have no build list";
+    const auto names = nlohmann::json::parse(list).get<std::vector<std::string>>();
+    ASSERT_FALSE(names.empty());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless --frames 10 --scene " + std::to_string(i), data.path());
+        EXPECT_EQ(r.exitCode, 0) << names[i] << "\n" << r.output;
+        EXPECT_NE(r.output.find("ran 10 frames of scene \"" + names[i] + "\""), std::string::npos) << r.output;
+    }
 }
 
 TEST_F(RailcabTest, SceneByBuildListIndexAndFrameRate) {
