@@ -51,6 +51,7 @@ void buildScene(Scene& scene, int count, int layout) {
 void BM_Frame(benchmark::State& state) {
     Log::setEcho(false);
     int count = int(state.range(0)), layout = int(state.range(1)), quality = int(state.range(2));
+    int samples = int(state.range(3));
     Runtime rt;
     RenderService render;
     WindowSettings settings;
@@ -58,6 +59,7 @@ void BM_Frame(benchmark::State& state) {
     settings.width = 1280;
     settings.height = 720;
     settings.qualityLevel = quality;
+    settings.antialiasing = samples;
     std::string error;
     if (!render.open(settings, error)) {
         state.SkipWithError(error.c_str());
@@ -78,13 +80,14 @@ void BM_Frame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Frame)
-    ->ArgNames({"renderers", "layout", "quality"})
-    ->Args({1000, 0, 2})
-    ->Args({10000, 0, 2})
-    ->Args({1000, 1, 2})
-    ->Args({10000, 1, 2})
-    ->Args({10000, 0, 0})
-    ->Args({10000, 1, 0})
+    ->ArgNames({"renderers", "layout", "quality", "msaa"})
+    ->Args({1000, 0, 2, 0})
+    ->Args({10000, 0, 2, 0})
+    ->Args({1000, 1, 2, 0})
+    ->Args({10000, 1, 2, 0})
+    ->Args({10000, 1, 2, 4})
+    ->Args({10000, 0, 0, 0})
+    ->Args({10000, 1, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -65,6 +65,9 @@ bool RenderService::open(const WindowSettings& settings, std::string& error) {
         return false;
     }
     fullscreen_ = settings.fullscreen && !headless_;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    antialiasing_ = std::clamp(settings.antialiasing, 0, int(maxSamples));
     setVSync(settings.vsync && !headless_);
     setQualityLevel(settings.qualityLevel);
     Log::info(std::string("Renderer: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
@@ -134,22 +137,23 @@ void RenderService::removeOverlay(int id) {
     std::erase_if(overlays_, [id](const OverlayEntry& o) { return o.id == id; });
 }
 
-void RenderService::resize(Target& t, int width, int height) {
-    if (t.fbo && t.width == width && t.height == height) return;
+void RenderService::resize(Target& t, int width, int height, int samples) {
+    if (t.fbo && t.width == width && t.height == height && t.samples == samples) return;
     if (!t.fbo) {
         glGenFramebuffers(1, &t.fbo);
         glGenRenderbuffers(1, &t.colour);
         glGenRenderbuffers(1, &t.depth);
     }
     glBindRenderbuffer(GL_RENDERBUFFER, t.colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colour);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     t.width = width;
     t.height = height;
+    t.samples = samples;
 }
 
 void RenderService::release(Target& t) {
@@ -185,13 +189,18 @@ void RenderService::render(Runtime& runtime) {
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     if (width_ <= 0 || height_ <= 0) return;  // minimised
     renderer_->beginFrame();
-    resize(frame_, width_, height_);
+    resize(frame_, width_, height_, 0);
+    // The scene gets its own image when it is drawn smaller or multisampled; either way it is then copied
+    // (scaled up, or resolved) into the frame. A multisampled copy cannot scale, so smoothing needs full size.
     float scale = renderer_->quality().resolutionScale;
     bool scaled = scale < 0.999f;
-    if (scaled) resize(scene_, std::max(1, int(float(width_) * scale)), std::max(1, int(float(height_) * scale)));
+    int samples = !scaled && quality_ == kQualityLevels - 1 ? antialiasing_ : 0;
+    bool separate = scaled || samples > 0;
+    if (separate)
+        resize(scene_, std::max(1, int(float(width_) * scale)), std::max(1, int(float(height_) * scale)), samples);
 
-    renderCameras(runtime, scaled ? scene_ : frame_);
-    if (scaled) {
+    renderCameras(runtime, separate ? scene_ : frame_);
+    if (separate) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
         glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, frame_.width, frame_.height, GL_COLOR_BUFFER_BIT,

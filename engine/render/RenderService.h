@@ -33,6 +33,7 @@ struct WindowSettings {
     bool resizable = true;
     bool vsync = true;
     int qualityLevel = 2;   // 0..2
+    int antialiasing = 4;   // samples per pixel of the 3D scene at the highest quality level; windowed runs only
 };
 
 class RenderService : public Service {
@@ -76,7 +77,8 @@ public:
     int drawableWidth() const { return width_; }
     int drawableHeight() const { return height_; }
 
-    // 0: low (75 % resolution, no shadows, 60 % draw distance), 1: medium, 2: high. Clamped to 0..2.
+    // 0: low (75 % resolution, no shadows, 60 % draw distance), 1: medium, 2: high (with multisampling in
+    // windowed runs). Clamped to 0..2.
     void setQualityLevel(int level);
     int qualityLevel() const { return quality_; }
     void setVSync(bool on);
@@ -96,6 +98,7 @@ private:
     struct Target {
         GLuint fbo = 0, colour = 0, depth = 0;
         int width = 0, height = 0;
+        int samples = 0;
     };
     struct Listener {
         int id;
@@ -106,7 +109,7 @@ private:
         int order;
         Overlay fn;
     };
-    static void resize(Target& t, int width, int height);
+    static void resize(Target& t, int width, int height, int samples);
     static void release(Target& t);
     void renderCameras(Runtime& runtime, const Target& target);
     void writePendingScreenshot();
@@ -117,6 +120,7 @@ private:
     bool vsync_ = true;
     bool fullscreen_ = false;
     int quality_ = 2;
+    int antialiasing_ = 0;  // samples, 0 = off
     int targetFrameRate_ = 0;
     int width_ = 0, height_ = 0;
     bool drawn_ = false;

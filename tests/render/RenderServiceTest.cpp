@@ -313,6 +313,34 @@ TEST_F(RenderService, QualityLevelsAreClampedAndKeepTheFrameSize) {
     }
 }
 
+TEST_F(RenderService, HighestQualitySmoothsSlantedEdges) {
+    addCamera({0, 0, -6}, {0, 0, 0, 1});
+    MeshRenderer* r = addCube({0, 0, 0}, material({1, 1, 1, 1}, ShaderKind::Unlit));
+    r->object().setEulerAngles({0, 0, 30});
+    auto partlyCovered = [&] {
+        int n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) n += at(x, y).r > 20 && at(x, y).r < 235;
+        return n;
+    };
+    for (int samples : {4, 0}) {
+        SCOPED_TRACE(samples);
+        render.close();
+        WindowSettings settings;
+        settings.width = kWidth;
+        settings.height = kHeight;
+        settings.headless = true;
+        settings.antialiasing = samples;
+        std::string error;
+        ASSERT_TRUE(render.open(settings, error)) << error;
+        frame();
+        if (samples)
+            EXPECT_GT(partlyCovered(), 40);
+        else
+            EXPECT_EQ(partlyCovered(), 0);
+    }
+}
+
 TEST_F(RenderService, ChangedMeshIsUploadedAgain) {
     addCamera();
     MeshRenderer* r = addCube({0, 0, 0}, material({1, 1, 1, 1}, ShaderKind::Unlit));
