@@ -2,17 +2,11 @@
 
 #include <cmath>
 
+#include "ExpectVec.h"
 #include "engine/core/Math.h"
 
 using namespace engine;
-
-namespace {
-void expectVec(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
+using test::expectVec;
 
 TEST(Math, PositiveYawTurnsForwardTowardsRight) {
     expectVec(math::euler(0, 90, 0) * math::kForward, math::kRight);

@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "ExpectVec.h"
+
 #include "Probe.h"
 #include "engine/core/Runtime.h"
 
 using namespace engine;
+using test::expectVec;
 
 namespace {
-void expectVec(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 class ObjectTest : public ::testing::Test {
 protected:

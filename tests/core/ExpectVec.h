@@ -1,0 +1,12 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "engine/core/Math.h"
+
+namespace test {
+inline void expectVec(const engine::Vec3& a, const engine::Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+}  // namespace test
