@@ -67,14 +67,14 @@ void Joint::onDisable() {
 
 Rigidbody* Joint::ownBody() const {
     Rigidbody* body = object().getComponent<Rigidbody>();
-    return body && body->bulletBody() && body->world() ? body : nullptr;
+    return body && body->bulletBody() && body->world() && body->world() == world_ ? body : nullptr;
 }
 
 bool Joint::build(float jointErp) {
     Rigidbody* own = ownBody();
     Rigidbody* connected = connectedBody_.get();
     if (!own || own == connected) return false;
-    if (connected && (!connected->bulletBody() || !connected->world())) return false;
+    if (connected && (!connected->bulletBody() || connected->world() != world_)) return false;
 
     btTransform ownPose = toBt(capturedOwnPosition_, capturedOwnRotation_);
     btTransform connectedPose = toBt(capturedConnectedPosition_, capturedConnectedRotation_);

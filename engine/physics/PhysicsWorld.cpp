@@ -81,7 +81,10 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
     gCompoundCompoundChildShapePairCallback = &childShapesMayCollide;
 }
 
-PhysicsWorld::~PhysicsWorld() { releaseAll(); }
+PhysicsWorld::~PhysicsWorld() {
+    handOverMovedComponents();
+    releaseAll();
+}
 
 void PhysicsWorld::releaseAll() {
     for (auto& [id, joint] : joints_) {
@@ -152,9 +155,6 @@ void PhysicsWorld::addBody(Rigidbody& body) {
         body.body_ = std::make_unique<btRigidBody>(info);
         body.body_->setUserPointer(&body);
         body.body_->setUserIndex(kBodyTag);
-    } else {
-        // A body coming back after a disable starts from rest.
-        body.velocity_ = body.angularVelocity_ = Vec3(0);
     }
     body.body_->setWorldTransform(pose);
     body.body_->setInterpolationWorldTransform(pose);
@@ -386,7 +386,36 @@ void PhysicsWorld::updateColliderPose(Collider& collider) {
     aabbsDirty_ = true;
 }
 
+template <class T>
+std::vector<T*> PhysicsWorld::movedAway(const std::map<std::uint64_t, T*>& components) const {
+    std::vector<T*> out;
+    for (auto& [id, c] : components)
+        if (&c->scene() != &scene_) out.push_back(c);
+    return out;
+}
+
+void PhysicsWorld::handOverMovedComponents() {
+    // Objects kept across scene loads change scene; their components follow them into that scene's world.
+    for (Rigidbody* b : movedAway(bodies_)) {
+        removeBody(*b);
+        b->scene().system<PhysicsWorld>().addBody(*b);
+    }
+    for (Collider* c : movedAway(colliders_)) {
+        removeCollider(*c);
+        c->scene().system<PhysicsWorld>().addCollider(*c);
+    }
+    for (Joint* j : movedAway(joints_)) {
+        removeJoint(*j);
+        j->scene().system<PhysicsWorld>().addJoint(*j);
+    }
+    for (WheelCollider* w : movedAway(wheels_)) {
+        removeWheel(*w);
+        w->scene().system<PhysicsWorld>().addWheel(*w);
+    }
+}
+
 void PhysicsWorld::sync() {
+    handOverMovedComponents();
     if (ownersDirty_) resolveOwners();
     for (auto& [id, collider] : colliders_) {
         Collider& c = *collider;

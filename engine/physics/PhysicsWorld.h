@@ -80,6 +80,9 @@ public:
     Rigidbody* bodyOf(const btCollisionObject& object) const;
 
 private:
+    template <class T>
+    std::vector<T*> movedAway(const std::map<std::uint64_t, T*>& components) const;
+    void handOverMovedComponents();
     void resolveOwners();
     Rigidbody* findOwner(const Collider& collider) const;
     void attach(Collider& collider);

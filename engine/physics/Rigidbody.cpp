@@ -123,7 +123,10 @@ void Rigidbody::applyPending(float dt) {
     pendingForce_ = pendingTorque_ = pendingAngularAcceleration_ = pendingTorqueImpulse_ = pendingSpin_ = Vec3(0);
 }
 
-void Rigidbody::onEnable() { scene().system<PhysicsWorld>().addBody(*this); }
+void Rigidbody::onEnable() {
+    if (body_) velocity_ = angularVelocity_ = Vec3(0);  // a body coming back after a disable starts from rest
+    scene().system<PhysicsWorld>().addBody(*this);
+}
 
 void Rigidbody::onDisable() {
     if (world_) world_->removeBody(*this);

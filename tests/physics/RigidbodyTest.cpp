@@ -153,6 +153,20 @@ TEST_F(RigidbodyTest, CollidersJoinTheBodyWhateverTheOrderAndStayBehindWhenItGoe
     EXPECT_EQ(hit.rigidbody, nullptr) << "left behind as a static collider";
 }
 
+TEST_F(RigidbodyTest, BodyKeptAcrossASceneLoadGoesOnInTheNewWorld) {
+    Object* o = createAt("kept", Vec3(0, 10, 0));
+    auto* rb = body(o);
+    sphere(o);
+    steps(10);
+    runtime.dontDestroyOnLoad(*o);
+    runtime.resetScene();  // the first scene and its world are gone
+    steps(10);
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 20 * kStep, 0.05f) << "kept falling";
+    engine::RaycastHit hit;
+    ASSERT_TRUE(runtime.persistentScene().system<engine::PhysicsWorld>().raycast(Vec3(0, 20, 0), Vec3(0, -1, 0), 30, hit));
+    EXPECT_EQ(hit.object, o);
+}
+
 TEST_F(RigidbodyTest, DragTakesItsShareOfVelocityEachStep) {
     Object* o = createAt("body", Vec3(0));
     auto* rb = body(o, 1, false);
