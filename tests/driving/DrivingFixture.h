@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "game/registry.h"
 #include "game/track/Track.h"
 #include "game/track/TrackCart.h"
+#include "tools/scenegen/DrivingHud.h"
 
 namespace driving_test {
 
@@ -155,55 +157,54 @@ protected:
         return prefab;
     }
 
-    // The assembler with six built-in locomotives and coach sets (set n has n coaches) and the start pieces.
+    // Built-in slots 1..6: locomotive n, and coach set n with n coaches.
+    std::vector<std::shared_ptr<Prefab>> locomotives() {
+        std::vector<std::shared_ptr<Prefab>> out;
+        for (int n = 1; n <= TrainGenerationAdvance::kBuiltInSlots; ++n)
+            out.push_back(locomotive("Locomotive " + std::to_string(n)));
+        return out;
+    }
+    std::vector<std::shared_ptr<Prefab>> coachSets() {
+        std::vector<std::shared_ptr<Prefab>> out;
+        for (int n = 1; n <= TrainGenerationAdvance::kBuiltInSlots; ++n)
+            out.push_back(coachSet("Coach Set " + std::to_string(n), n));
+        return out;
+    }
+
+    // The assembler alone, with the built-in templates and the start pieces by route index.
     TrainGenerationAdvance* assembler(const std::vector<Track*>& startPieces) {
         Object* o = scene().createObject("Train Generation");
         o->setActive(false);  // the lists must be in place before it wakes
         auto* a = o->addComponent<TrainGenerationAdvance>();
-        for (int n = 1; n <= TrainGenerationAdvance::kBuiltInSlots; ++n) {
-            a->_allEngineList.push_back(locomotive("Locomotive " + std::to_string(n)));
-            a->_allCoachList.push_back(coachSet("Coach Set " + std::to_string(n), n));
-        }
+        a->_allEngineList = locomotives();
+        a->_allCoachList = coachSets();
         for (Track* t : startPieces) a->_CurrentTrackList.emplace_back(t);
         o->setActive(true);
         return a;
     }
 
-    // The cab's controls as the driving scene holds them, wired to a SpeedController on "Speed Controller".
-    Cab cab(const std::vector<Object*>& routes) {
+    // The driving scene's cab as the scene generator builds it: assembler, controller and HUD. The stored
+    // selection is built at once; `withTemplates` false leaves the assembler without train templates.
+    Cab cab(const std::vector<Object*>& routes, const std::vector<Track*>& startPieces, bool withTemplates = true) {
+        railcab::world::CabInputs in{routes, startPieces, {}, {}};
+        if (withTemplates) {
+            in.locomotives = locomotives();
+            in.coachSets = coachSets();
+        }
+        railcab::world::CabObjects built = railcab::world::buildDrivingCab(scene(), in, cabFiles);
         Cab c;
-        c.lit = std::make_shared<engine::Sprite>();
-        c.unlit = std::make_shared<engine::Sprite>();
-        c.brakeOn = std::make_shared<engine::Sprite>();
-        c.brakeOff = std::make_shared<engine::Sprite>();
-        Object* hud = scene().createObject("Cab HUD");
-        c.throttle = scene().createObject("Throttle", hud)->addComponent<engine::Slider>();
-        c.forward = scene().createObject("Forward", hud)->addComponent<engine::Image>();
-        c.reverse = scene().createObject("Reverse", hud)->addComponent<engine::Image>();
-        c.brake = scene().createObject("Brake", hud)->addComponent<engine::Image>();
-        Object* speedObject = scene().createObject("Speed", hud);
-        c.speed = speedObject->addComponent<engine::Text>();
-        speedObject->addComponent<engine::Tween>();
-        Object* limitObject = scene().createObject("Speed Limit", hud);
-        c.limit = limitObject->addComponent<engine::Text>();
-        limitObject->addComponent<engine::Tween>();
-
-        Object* o = scene().createObject("Speed Controller");
-        o->setActive(false);
-        c.controller = o->addComponent<SpeedController>();
-        for (Object* r : routes) c.controller->_allJourneyTrackObject.emplace_back(r);
-        c.controller->_mySpeedSlider = c.throttle;
-        c.controller->_forwardImage = c.forward;
-        c.controller->_reverseImage = c.reverse;
-        c.controller->_breakImage = c.brake;
-        c.controller->_fwdON = c.lit;
-        c.controller->_fwdOFF = c.unlit;
-        c.controller->_breakOnImg = c.brakeOn;
-        c.controller->_breakOffImg = c.brakeOff;
-        c.controller->_speed = c.speed;
-        c.controller->_speedLimitText = c.limit;
-        c.throttle->onValueChanged.push_back({o, "SpeedController", "OnValueChanged", {}});
-        o->setActive(true);
+        SpeedController& sc = *built.controller;
+        c.controller = &sc;
+        c.throttle = sc._mySpeedSlider.get();
+        c.forward = sc._forwardImage.get();
+        c.reverse = sc._reverseImage.get();
+        c.brake = sc._breakImage.get();
+        c.speed = sc._speed.get();
+        c.limit = sc._speedLimitText.get();
+        c.lit = sc._fwdON;
+        c.unlit = sc._fwdOFF;
+        c.brakeOn = sc._breakOnImg;
+        c.brakeOff = sc._breakOffImg;
         return c;
     }
 
@@ -214,6 +215,7 @@ protected:
         for (int i = 0; i < int(seconds * 50 + 0.5f); ++i) rt.frame(0.02f);
     }
 
+    std::map<std::string, std::string> cabFiles;  // the HUD's sprite files
     engine::PreferenceStore store;  // in memory
     engine::AssetDatabase assets;
     engine::Runtime rt;

@@ -25,9 +25,7 @@ protected:
         const bool atEnd = s.journey == 4 || s.journey == 6;
         Track* start = nullptr;
         Object* line = route("Line A", atEnd ? kLineEnd : kLineStart, atEnd ? 2000 : 100, atEnd ? 100 : 2000, &start);
-        std::vector<Track*> starts(8, start);
-        assembler(starts);
-        c = cab(std::vector<Object*>(8, line));
+        c = cab(std::vector<Object*>(8, line), std::vector<Track*>(8, start));
         run(0.02f);
     }
 
@@ -111,9 +109,9 @@ TEST_F(SpeedControllerTest, ALocomotiveOutsideTheTablesKeepsTheScenesValues) {
     select({1, 0, 1, 9, 1});
     Track* start = nullptr;
     Object* line = route("Line A", kLineStart, 100, 500, &start);
-    assembler({start});
-    c = cab({line});
-    EXPECT_EQ(c.throttle->maxValue, 1) << "the slider keeps its own maximum";
+    c = cab({line}, {start});
+    run(0.02f);
+    EXPECT_EQ(c.throttle->maxValue, 50) << "the slider keeps the scene's maximum";
     EXPECT_EQ(sc().divederInterval, 0);
 }
 
@@ -370,7 +368,7 @@ TEST_F(SpeedControllerTest, WithoutATrainTheCabStaysIdle) {
     engine::LogCapture log;
     Track* start = nullptr;
     Object* line = route("Line A", kLineStart, 100, 500, &start);
-    c = cab({line});
+    c = cab({line}, {start}, false);
     run(0.1f);
     EXPECT_TRUE(log.contains("the cab is idle"));
     EXPECT_FALSE(sc().enabled());
