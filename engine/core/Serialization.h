@@ -208,12 +208,13 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         return int(v);
     }
     static void read(E& v, const Json& j, ReadContext&) {
+        auto* info = TypeRegistry::instance().findEnum(typeid(E));
         if (j.is_number_integer()) {
+            if (info && !info->nameOf(j.get<int>())) throw FieldError("no " + info->name + " has the number " + j.dump());
             v = E(j.get<int>());
             return;
         }
         if (!j.is_string()) throw FieldError("expected an enum name or number, got " + describe(j));
-        auto* info = TypeRegistry::instance().findEnum(typeid(E));
         const int* value = info ? info->valueOf(j.get<std::string>()) : nullptr;
         if (!value) throw FieldError("unknown enum value \"" + j.get<std::string>() + "\"");
         v = E(*value);
@@ -250,6 +251,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Behaviour, T>>> {
         Json target = j;
         if (j.is_object() && j.contains("index")) {
             if (!j["index"].is_number_unsigned()) throw FieldError("\"index\" must be a whole number from 0");
+            if (j.size() != 2 || !j.contains("object")) throw FieldError("expected {\"object\": id, \"index\": n}");
             index = j["index"].get<std::size_t>();
             target = j["object"];
         }
