@@ -43,6 +43,7 @@ void Joint::setConnectedBody(Rigidbody* body) {
     connectedBody_ = body;
     connectedToBody_ = body != nullptr;
     orphaned_ = false;
+    recaptureWhenBuilt_ = false;
     capture();
 }
 

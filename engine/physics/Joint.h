@@ -17,7 +17,9 @@
 // along (or about) directions that the first body's unbreakable joints leave free counts: a brake weld beside the
 // joints that carry a vehicle breaks under a push along the free axis, never under the vehicle's weight, however
 // the solver happens to share that weight.
-// Destroying or disabling the joint, or removing either body, removes the constraint.
+// Destroying or disabling the joint, or removing either body, removes the constraint. A joint whose body is
+// disabled rests until the body is back and then holds the poses of that moment; one whose connected body was
+// destroyed stays inert until setConnectedBody is called.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -91,7 +93,8 @@ private:
     Ref<Rigidbody> connectedBody_;
     bool connectedToBody_ = false;  // a body was connected when last captured (its loss removes the joint)
     bool captureRequested_ = true;
-    bool orphaned_ = false;  // a joined body was removed; nothing is rebuilt until setConnectedBody
+    bool orphaned_ = false;  // the connected body was destroyed; nothing is rebuilt until setConnectedBody
+    bool recaptureWhenBuilt_ = false;  // a joined body left the world; capture again once both are back
     bool broken_ = false;
 
     PhysicsWorld* world_ = nullptr;

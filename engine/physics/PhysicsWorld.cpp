@@ -167,15 +167,13 @@ void PhysicsWorld::addBody(Rigidbody& body) {
 
 void PhysicsWorld::removeBody(Rigidbody& body) {
     if (body.world_ != this) return;
+    // Joints on the body rest until it is back, then hold the poses of that moment (destroyed, they stay inert:
+    // see syncJoints).
     for (auto& [id, joint] : joints_) {
         if (joint->builtOwn_ != &body && joint->builtConnected_ != &body) continue;
-        bool lostConnected = joint->builtConnected_ == &body;
         dropConstraint(*joint);
-        if (lostConnected) joint->orphaned_ = true;
-        else joint->captureRequested_ = true;
+        joint->recaptureWhenBuilt_ = true;
     }
-    for (auto& [id, joint] : joints_)
-        if (joint->connectedBody_.get() == &body && !joint->constraint_) joint->orphaned_ = true;
     removeFromWorld(body);
     for (auto& [id, collider] : colliders_) {
         if (collider->owner_ != &body) continue;
@@ -482,6 +480,10 @@ void PhysicsWorld::syncJoints() {
         if (j.connectedToBody_ && !j.connectedBody_) {
             j.orphaned_ = true;  // the connected body was destroyed
             continue;
+        }
+        if (j.recaptureWhenBuilt_ && j.ownBody() && (!j.connectedBody_ || j.connectedBody_->world() == this)) {
+            j.capture();
+            j.recaptureWhenBuilt_ = false;
         }
         if (j.build(jointErp_)) dynamics_->addConstraint(j.constraint_.get(), !j.enableCollision);
     }

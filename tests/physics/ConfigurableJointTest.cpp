@@ -239,6 +239,28 @@ TEST_F(ConfigurableJointTest, DestroyingTheConnectedBodyRemovesTheConstraint) {
     EXPECT_FALSE(j->isBuilt());
 }
 
+TEST_F(ConfigurableJointTest, JointRestsWhileItsConnectedBodyIsAwayAndHoldsAgainWhenItIsBack) {
+    Object* anchor = createAt("anchor", Vec3(0, 5, 0));
+    auto* anchorBody = body(anchor, 1, false);
+    anchorBody->setKinematic(true);
+    Object* hanging = createAt("hanging", Vec3(0, 4, 0));
+    auto* hangingBody = body(hanging, 1, true);
+    auto* j = hanging->addComponent<ConfigurableJoint>();
+    j->setAllMotions(JointMotion::Locked);
+    j->setConnectedBody(anchorBody);
+    steps(10);
+    anchor->setActive(false);
+    steps(10);
+    EXPECT_FALSE(j->isBuilt());
+    float fallen = hanging->position().y;
+    EXPECT_LT(fallen, 3.9f);
+    hangingBody->setVelocity(Vec3(0));
+    anchor->setActive(true);
+    steps(10);
+    EXPECT_TRUE(j->isBuilt());
+    EXPECT_NEAR(hanging->position().y, fallen, 0.01f) << "held where it was when the anchor came back";
+}
+
 TEST_F(ConfigurableJointTest, DisablingTheJointFreesTheBody) {
     Object* o = createAt("body", Vec3(0, 3, 0));
     body(o);
