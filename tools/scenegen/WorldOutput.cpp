@@ -5,6 +5,7 @@
 
 #include "engine/assets/SceneFile.h"
 #include "tools/scenegen/DrivingScene.h"
+#include "tools/scenegen/MapPicture.h"
 #include "tools/scenegen/MenuScenes.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Prefab.h"
@@ -105,11 +106,15 @@ bool writeTrains(const fs::path& fleetFile, const fs::path& out, std::string& er
 
 }  // namespace
 
-bool writeWorld(const std::string& contentDir, const std::string& outDir, std::string& error) {
+bool writeWorld(const std::string& contentDir, const std::string& outDir, const std::string& mapFile, std::string& error) {
     fs::path content(contentDir), out(outDir);
     try {
-        if (!writeDrivingScene(content / "routes" / "dezora-ve-ravedav.route", "Dezora ve Ravedav", 1, out, error))
-            return false;
+        fs::path mainLine = content / "routes" / "dezora-ve-ravedav.route";
+        if (!writeDrivingScene(mainLine, "Dezora ve Ravedav", 1, out, error)) return false;
+        if (!mapFile.empty()) {
+            LineDef line = loadRoute(mainLine);
+            if (!writeMapPicture(LineGeometry(line), mapFile, error)) return false;
+        }
         if (!writeTrains(content / "trains" / "fleet.json", out, error)) return false;
         if (!writeRouteBundle(content / "routes" / "mtoa_route.route", out, error)) return false;
         if (!writeMenuAndRouteScenes(content, out, error)) return false;

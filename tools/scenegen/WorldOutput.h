@@ -6,7 +6,7 @@
 namespace railcab::world {
 
 // Reads the sources under `contentDir` and writes into the assets folder `outDir`. False with `error` set
-// (naming the source file and line for a bad source).
-bool writeWorld(const std::string& contentDir, const std::string& outDir, std::string& error);
+// (naming the source file and line for a bad source). A non-empty `mapFile` also gets the main line's map.
+bool writeWorld(const std::string& contentDir, const std::string& outDir, const std::string& mapFile, std::string& error);
 
 }  // namespace railcab::world
