@@ -15,9 +15,8 @@ struct Result {
     std::string output;  // stdout and stderr
 };
 
-// Runs railcab with `args` (already shell-quoted where needed), its data folder in `data`.
-Result railcab(const std::string& args, const std::filesystem::path& data) {
-    std::string command = std::string("'") + RAILCAB_EXE + "' --data-dir '" + data.string() + "' " + args + " 2>&1";
+// Runs `command` through the shell, collecting its output.
+Result run(const std::string& command) {
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -26,6 +25,11 @@ Result railcab(const std::string& args, const std::filesystem::path& data) {
     int status = pclose(pipe);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// Runs railcab with `args` (already shell-quoted where needed), its data folder in `data`.
+Result railcab(const std::string& args, const std::filesystem::path& data) {
+    return run(std::string("'") + RAILCAB_EXE + "' --data-dir '" + data.string() + "' " + args + " 2>&1");
 }
 
 class RailcabTest : public ::testing::Test {
@@ -55,6 +59,28 @@ TEST_F(RailcabTest, EveryBuiltInSceneLoadsAndRuns) {
         Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless --frames 10 --scene " + std::to_string(i), data.path());
         EXPECT_EQ(r.exitCode, 0) << names[i] << "\n" << r.output;
         EXPECT_NE(r.output.find("ran 10 frames of scene \"" + names[i] + "\""), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(RailcabTest, DataFolderFollowsTheXdgRule) {
+    struct Case {
+        const char* xdg;       // XDG_DATA_HOME, relative to the temporary folder ("" = unset, "rel" = a relative path)
+        const char* expected;  // where the preference store must appear
+    };
+    const Case cases[] = {{"xdg", "xdg/railcab"}, {"", "home/.local/share/railcab"}, {"rel", "home/.local/share/railcab"}};
+    for (const Case& c : cases) {
+        engine::TempFolder root;
+        std::string env = "HOME='" + (root.path() / "home").string() + "' ";
+        if (std::string(c.xdg) == "rel") {
+            env += "XDG_DATA_HOME=relative/data ";
+        } else if (*c.xdg) {
+            env += "XDG_DATA_HOME='" + (root.path() / c.xdg).string() + "' ";
+        } else {
+            env = "env -u XDG_DATA_HOME " + env;
+        }
+        Result r = run(env + "'" RAILCAB_EXE "' --assets '" RAILCAB_ASSETS "' --headless --scene demo --frames 1 2>&1");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_TRUE(std::filesystem::exists(root.path() / c.expected / "prefs.sqlite3")) << c.expected << "\n" << r.output;
     }
 }
 
