@@ -20,6 +20,8 @@
 #include "engine/platform/prefs/Prefs.h"
 #include "engine/render/RenderService.h"
 #include "engine/ui/UiService.h"
+#include "game/data/JourneyCatalogue.h"
+#include "game/data/PrefKeys.h"
 
 namespace {
 
@@ -120,11 +122,25 @@ bool applyContentServer(const Options& o, std::string& error) {
 }
 
 void warnUnused(const Options& o) {
-    if (o.journey) Log::warning("--journey is not used yet: this build has no journey selection");
     if (o.fly) Log::warning("--fly is not used yet: this build has no free camera");
 }
 
 // ---- the run ----
+
+// --journey N writes what the journey list hands to the driving scene, which then starts (build index 1).
+bool selectJourney(Options& o, std::string& error) {
+    if (!o.journey) return true;
+    if (!o.scene.empty() || !JourneyCatalogue::rules(*o.journey)) {
+        error = o.scene.empty() ? "--journey takes a built-in journey, 1 to 8" : "give --journey or --scene, not both";
+        return false;
+    }
+    Pref::set(Keys::SELECTED_JOURNEY, *o.journey);
+    Pref::set(Keys::QUICK_PLAY, 0);
+    JourneyCatalogue::DetectSelectedJourney();
+    JourneyCatalogue::MenuDefaultTrainAccordingToJourney();
+    o.scene = "1";
+    return true;
+}
 
 bool chooseScene(const Options& o, const std::vector<std::string>& buildList, std::string& name, std::string& error) {
     if (o.scene.empty()) {
@@ -205,7 +221,9 @@ int run(const Options& o, const char* argv0) {
     runtime.setSceneLoader(assets.sceneLoader());
 
     std::string scene;
-    if (!chooseScene(o, runtime.buildList(), scene, error) || !runtime.loadSceneNow(scene, error)) {
+    Options chosen = o;
+    if (!selectJourney(chosen, error) || !chooseScene(chosen, runtime.buildList(), scene, error) ||
+        !runtime.loadSceneNow(scene, error)) {
         std::cerr << "railcab: " << error << "\n";
         return 1;
     }
