@@ -95,6 +95,11 @@ void GpuCache::upload(const Mesh& mesh, GpuMesh& gpu) {
         glVertexAttribPointer(attr, sizes[attr], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
         offset += std::size_t(sizes[attr]) * sizeof(float);
     }
+    // Locations 4..10 carry per-instance matrices; the renderer points them at its instance buffer per draw.
+    for (GLuint attr = 4; attr <= 10; ++attr) {
+        glEnableVertexAttribArray(attr);
+        glVertexAttribDivisor(attr, 1);
+    }
     glBindVertexArray(0);
     gpu.indexCount = GLsizei(indices.size());
 }

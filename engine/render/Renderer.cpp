@@ -63,6 +63,7 @@ Renderer::~Renderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
     if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
 
 bool Renderer::init(std::string& error) {
@@ -82,10 +83,8 @@ bool Renderer::init(std::string& error) {
             return false;
         }
     }
-    locModel_ = surface_.location("u_model");
-    locNormalMatrix_ = surface_.location("u_normalMatrix");
     locShadows_ = surface_.location("u_shadows");
-    locLightMvp_ = shadow_.location("u_lightModelViewProj");
+    glGenBuffers(1, &instanceVbo_);
     surface_.use();
     surface_.set("u_texture", 0);
     surface_.set("u_shadowMap", kShadowUnit);
@@ -110,6 +109,38 @@ bool Renderer::init(std::string& error) {
 void Renderer::beginFrame() {
     stats_ = {};
     if (++frames_ % 300 == 0) cache_.collect();
+}
+
+// Per-instance data: the model matrix (16 floats) and the normal matrix (9 floats) of each renderer.
+constexpr GLsizei kInstanceFloats = 25;
+
+void Renderer::uploadInstances(const std::vector<DrawItem>& items) {
+    instanceData_.resize(items.size() * kInstanceFloats);
+    float* out = instanceData_.data();
+    for (const DrawItem& item : items) {
+        const float* m = &item.renderer->model()[0][0];
+        const float* n = &item.renderer->normalMatrix()[0][0];
+        out = std::copy(m, m + 16, out);
+        out = std::copy(n, n + 9, out);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(),
+                 GL_STREAM_DRAW);
+}
+
+// Draws `count` instances of a mesh whose per-instance data starts at instance `first` of the upload.
+void Renderer::drawInstances(const GpuMesh& mesh, std::size_t first, GLsizei count) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::size_t base = first * kInstanceFloats * sizeof(float);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
+    for (GLuint column = 0; column < 3; ++column)
+        glVertexAttribPointer(8 + column, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + (16 + column * 3) * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
 }
 
 Renderer::Environment Renderer::environment(const std::vector<RenderWorld*>& worlds, RenderSettings* settings,
@@ -241,7 +272,8 @@ void Renderer::renderShadowMap(const std::vector<RenderWorld*>& worlds, const En
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.f);
-    shadow_.use();
+    std::vector<DrawItem>& casters = casters_;
+    casters.clear();
     for (RenderWorld* w : worlds) {
         w->renderers.forEach(w->scene(), [&](MeshRenderer& r) {
             if (!r.castShadows) return;
@@ -249,14 +281,19 @@ void Renderer::renderShadowMap(const std::vector<RenderWorld*>& worlds, const En
             const Material* m = r.material();
             if (!mesh || (m && (m->shader == ShaderKind::Transparent || m->shader == ShaderKind::Skybox))) return;
             if (!lightFrustum.intersects(r.worldBounds())) return;
-            const GpuMesh* gpu = cache_.mesh(*mesh);
-            if (!gpu) return;
-            Mat4 mvp = lightViewProj * r.model();
-            glUniformMatrix4fv(locLightMvp_, 1, GL_FALSE, &mvp[0][0]);
-            glBindVertexArray(gpu->vao);
-            glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-            ++stats_.shadowDrawCalls;
+            if (const GpuMesh* gpu = cache_.mesh(*mesh)) casters.push_back({gpu, m, &r, 0, 0});
         });
+    }
+    std::sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    shadow_.use();
+    shadow_.set("u_lightViewProj", lightViewProj);
+    uploadInstances(casters);
+    for (std::size_t i = 0; i < casters.size();) {
+        std::size_t end = i + 1;
+        while (end < casters.size() && casters[end].mesh == casters[i].mesh) ++end;
+        drawInstances(*casters[i].mesh, i, GLsizei(end - i));
+        ++stats_.shadowDrawCalls;
+        i = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -296,10 +333,13 @@ void Renderer::bindMaterial(const Material& m) {
     glBindTexture(GL_TEXTURE_2D, cache_.texture(m.texture.get()));
 }
 
-void Renderer::drawItems(std::vector<DrawItem>& items, bool shadows) {
+// Draws a sorted run of items whose instances start at `first` in the upload, one instanced draw for each
+// stretch that shares mesh, material and shadow receiving.
+void Renderer::drawItems(const std::vector<DrawItem>& items, std::size_t first, bool shadows) {
     const Material* bound = nullptr;
     int receiving = -1;
-    for (const DrawItem& item : items) {
+    for (std::size_t i = 0; i < items.size();) {
+        const DrawItem& item = items[i];
         if (item.material != bound) {
             bindMaterial(*item.material);
             bound = item.material;
@@ -309,12 +349,14 @@ void Renderer::drawItems(std::vector<DrawItem>& items, bool shadows) {
             glUniform1i(locShadows_, receives);
             receiving = receives;
         }
-        glUniformMatrix4fv(locModel_, 1, GL_FALSE, &item.renderer->model()[0][0]);
-        glUniformMatrix3fv(locNormalMatrix_, 1, GL_FALSE, &item.renderer->normalMatrix()[0][0]);
-        glBindVertexArray(item.mesh->vao);
-        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        std::size_t end = i + 1;
+        while (end < items.size() && items[end].mesh == item.mesh && items[end].material == item.material &&
+               items[end].renderer->receiveShadows == item.renderer->receiveShadows)
+            ++end;
+        drawInstances(*item.mesh, first + i, GLsizei(end - i));
         ++stats_.drawCalls;
-        stats_.triangles += item.mesh->indexCount / 3;
+        stats_.triangles += item.mesh->indexCount / 3 * int(end - i);
+        i = end;
     }
 }
 
@@ -422,22 +464,28 @@ void Renderer::renderCamera(Camera& camera, const std::vector<RenderWorld*>& wor
     glFrontFace(GL_CW);
     bindSurfaceEnvironment(env, eye, viewProj, shadowMatrix);
 
+    // Opaque: grouped by material and mesh for instancing, each group front to back so that hidden fragments
+    // fail the depth test early. Transparent: back to front.
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.material != b.material) return a.material < b.material;
-        return a.distance < b.distance;  // front to back: hidden fragments fail the depth test early
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.distance < b.distance;
     });
-    drawItems(opaque, shadows);
-
     std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         return a.distance > b.distance;
     });
+    std::vector<DrawItem>& all = casters_;
+    all = opaque;
+    all.insert(all.end(), transparent.begin(), transparent.end());
+    uploadInstances(all);
+    drawItems(opaque, 0, shadows);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    drawItems(transparent, shadows);
+    drawItems(transparent, opaque.size(), shadows);
     drawParticles(worlds, env, camera, viewProj);
 
     glDepthMask(GL_TRUE);

@@ -22,7 +22,7 @@ class RenderWorld;
 // Counts of the frame so far; reset by beginFrame().
 struct RenderStats {
     int cameras = 0;
-    int drawCalls = 0;         // surface draws of the camera passes (sky and particles not counted)
+    int drawCalls = 0;         // surface draws of the camera passes, one per instanced group (sky, particles not counted)
     int visibleRenderers = 0;  // renderers inside a camera's view volume (summed over cameras)
     int culledRenderers = 0;   // renderers outside it: behind the camera, beyond the far clip, off to a side
     int shadowDrawCalls = 0;
@@ -67,7 +67,9 @@ private:
     void bindSurfaceEnvironment(const Environment& env, const Vec3& eye, const Mat4& viewProj,
                                 const Mat4& shadowMatrix);
     void bindMaterial(const Material& m);
-    void drawItems(std::vector<DrawItem>& items, bool shadows);
+    void uploadInstances(const std::vector<DrawItem>& items);
+    void drawInstances(const GpuMesh& mesh, std::size_t first, GLsizei count);
+    void drawItems(const std::vector<DrawItem>& items, std::size_t first, bool shadows);
     void drawParticles(const std::vector<RenderWorld*>& worlds, const Environment& env, const Camera& camera,
                        const Mat4& viewProj);
 
@@ -82,10 +84,13 @@ private:
     GLuint emptyVao_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleVertices_;
+    GLuint instanceVbo_ = 0;
+    std::vector<float> instanceData_;
+    std::vector<DrawItem> casters_;  // reused between frames
     long frames_ = 0;
 
-    // Uniform locations set for every draw.
-    GLint locModel_ = -1, locNormalMatrix_ = -1, locShadows_ = -1, locLightMvp_ = -1;
+    // Uniform location set for every draw.
+    GLint locShadows_ = -1;
 };
 
 }  // namespace engine

@@ -7,8 +7,8 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
-uniform mat4 u_model;
-uniform mat3 u_normalMatrix;
+layout(location = 4) in mat4 a_model;         // per instance, locations 4..7
+layout(location = 8) in mat3 a_normalMatrix;  // per instance, locations 8..10
 uniform mat4 u_viewProj;
 uniform mat4 u_shadowMatrix;
 uniform vec4 u_uvTransform;
@@ -18,9 +18,9 @@ out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_shadow;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 world = a_model * vec4(a_position, 1.0);
     v_world = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
+    v_normal = a_normalMatrix * a_normal;
     v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
     v_color = a_color;
     v_shadow = u_shadowMatrix * world;
@@ -119,8 +119,9 @@ void main() {
 
 const char* const kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
-uniform mat4 u_lightModelViewProj;
-void main() { gl_Position = u_lightModelViewProj * vec4(a_position, 1.0); }
+layout(location = 4) in mat4 a_model;  // per instance
+uniform mat4 u_lightViewProj;
+void main() { gl_Position = u_lightViewProj * a_model * vec4(a_position, 1.0); }
 )";
 
 const char* const kShadowFragment = R"(#version 330 core

@@ -27,6 +27,21 @@ TEST_F(RenderService, LitCubeShowsItsColourAtItsCentre) {
 }
 
 // The engine frame is left-handed: +X is to the right of a camera looking along +Z, +Y is up.
+// A light shines along its object's forward axis: a sun behind the camera lights the faces the camera sees.
+TEST_F(RenderService, SunLightsTheFacesTurnedTowardsIt) {
+    addCamera();
+    Light* sun = addSun({0, 0, 0});  // shining along +Z, the way the camera looks
+    addCube({0, 0, 0}, material({1, 1, 1, 1}));
+    RenderSettings::of(*scene).ambientIntensity = 0.2f;
+    frame();
+    int facing = at(width / 2, height / 2).r;
+    sun->object().setEulerAngles({0, 180, 0});  // towards the camera: the seen face is in its own shade
+    frame();
+    int away = at(width / 2, height / 2).r;
+    EXPECT_GT(facing, 200);
+    EXPECT_LT(away, 130);
+}
+
 TEST_F(RenderService, WorldAxesLandOnTheExpectedSideOfTheImage) {
     struct Case {
         Vec3 position;
