@@ -106,6 +106,30 @@ TEST_F(RenderService, OnlyRenderersInsideTheViewAreDrawn) {
     EXPECT_EQ(render.stats().drawCalls, 3);
 }
 
+TEST_F(RenderService, RenderersSharingMeshAndMaterialDrawTogetherEachInItsPlace) {
+    Camera* cam = addCamera({0, 0, -10});
+    auto mesh = Primitives::cube(1);
+    auto white = material({1, 1, 1, 1}, ShaderKind::Unlit);
+    auto red = material({1, 0, 0, 1}, ShaderKind::Unlit);
+    for (int i = 0; i < 5; ++i) {
+        Object* o = scene->createObject("Box");
+        o->setPosition({float(i) * 2 - 4, i % 2 ? 2.f : -2.f, 0});
+        o->addComponent<MeshFilter>()->mesh = mesh;
+        o->addComponent<MeshRenderer>()->setMaterial(i == 4 ? red : white);
+    }
+    frame();
+    EXPECT_EQ(render.stats().visibleRenderers, 5);
+    EXPECT_EQ(render.stats().drawCalls, 2) << "four white boxes in one draw, the red one in another";
+    EXPECT_EQ(render.stats().triangles, 5 * 12);
+    for (int i = 0; i < 5; ++i) {
+        Vec3 p = cam->worldToScreenPoint({float(i) * 2 - 4, i % 2 ? 2.f : -2.f, 0}, width, height);
+        Rgb c = at(int(p.x), height - 1 - int(p.y));
+        EXPECT_EQ(c.r, 255) << i;
+        EXPECT_EQ(c.g, i == 4 ? 0 : 255) << i;
+    }
+    EXPECT_EQ(at(width / 2, height / 2).r, 0) << "nothing between the boxes";
+}
+
 TEST_F(RenderService, DisabledRenderersAndInactiveObjectsDrawNothing) {
     addCamera();
     auto m = material({1, 1, 1, 1}, ShaderKind::Unlit);
