@@ -84,6 +84,17 @@ TEST_F(RailcabTest, DataFolderFollowsTheXdgRule) {
     }
 }
 
+TEST_F(RailcabTest, JourneyStartsTheDrivingScene) {
+    Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless --journey 3 --frames 5", data.path());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("ran 5 frames of scene \"Dezora ve Ravedav\""), std::string::npos) << r.output;
+    for (const char* args : {"--journey 9 --frames 1", "--journey 3 --scene demo --frames 1"}) {
+        r = railcab(std::string("--assets '" RAILCAB_ASSETS "' --headless ") + args, data.path());
+        EXPECT_NE(r.exitCode, 0) << args << "\n" << r.output;
+        EXPECT_NE(r.output.find("--journey"), std::string::npos) << r.output;
+    }
+}
+
 TEST_F(RailcabTest, SceneByBuildListIndexAndFrameRate) {
     writeScene("first", R"({"format": 1, "objects": []})");
     writeScene("second", R"({"format": 1, "objects": [{"id": "cab"}, {"id": "seat", "parent": "cab"}]})");
