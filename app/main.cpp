@@ -1,6 +1,6 @@
 // railcab — the game's executable: reads the command line, sets up the engine modules, the player's data
 // folder and the built-in assets, then runs the first scene (or the one asked for) in a window or headless.
-// Each module's set-up is one small function below, so a new module joins in one place.
+// Every module's types and asset loaders come from app/EngineSetup; its services join in addServices below.
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
