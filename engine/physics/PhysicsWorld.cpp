@@ -28,6 +28,20 @@ namespace {
 // Bullet objects point back at their component; the user index says which kind.
 constexpr int kBodyTag = 1;
 constexpr int kColliderTag = 2;
+// Broadphase groups, so that pairs the rules would refuse (static with static, kinematic with static) are never
+// even formed: dynamic bodies meet everything; kinematic bodies meet dynamic bodies and triggers; static solids
+// meet dynamic bodies and triggers that ride on bodies; static triggers meet bodies and riding triggers.
+constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kKinematicGroup = btBroadphaseProxy::KinematicFilter;
+constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+constexpr int kStaticTriggerGroup = btBroadphaseProxy::SensorTrigger;
+constexpr int kRidingTriggerGroup = btBroadphaseProxy::CharacterFilter;
+constexpr int kDynamicMask = btBroadphaseProxy::AllFilter;
+constexpr int kKinematicMask = kDynamicGroup | kStaticTriggerGroup | kRidingTriggerGroup;
+constexpr int kStaticMask = kDynamicGroup | kRidingTriggerGroup;
+constexpr int kStaticTriggerMask = kDynamicGroup | kKinematicGroup | kRidingTriggerGroup;
+constexpr int kRidingTriggerMask = btBroadphaseProxy::AllFilter;
+
 // m: contact points further apart than this do not count as touching.
 constexpr float kContactSlop = 0.01f;
 // m: rays are cut at this length so that an infinite distance stays finite for Bullet.
@@ -305,14 +319,15 @@ void PhysicsWorld::attach(Collider& collider) {
     object.setWorldTransform(pose);
     // Static objects rest like Bullet's own static bodies; those following a body stay awake to be updated.
     object.setActivationState(owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    if (collider.isTrigger_) {
-        object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                 (owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
-        dynamics_->addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (collider.isTrigger_ && owner) {
+        object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+        dynamics_->addCollisionObject(&object, kRidingTriggerGroup, kRidingTriggerMask);
+    } else if (collider.isTrigger_) {
+        object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
+        dynamics_->addCollisionObject(&object, kStaticTriggerGroup, kStaticTriggerMask);
     } else {
         object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        dynamics_->addCollisionObject(&object, btBroadphaseProxy::StaticFilter,
-                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        dynamics_->addCollisionObject(&object, kStaticGroup, kStaticMask);
     }
 }
 
@@ -341,7 +356,10 @@ void PhysicsWorld::rebuildBody(Rigidbody& body) {
     body.body_->setCollisionShape(shape.get());
     body.shape_ = std::move(shape);
     body.applyMassProperties();
-    dynamics_->addRigidBody(body.body_.get());
+    if (body.isKinematic_)
+        dynamics_->addRigidBody(body.body_.get(), kKinematicGroup, kKinematicMask);
+    else
+        dynamics_->addRigidBody(body.body_.get(), kDynamicGroup, kDynamicMask);
     int flags = body.body_->getFlags();
     if (body.useGravity_) {
         body.body_->setFlags(flags & ~BT_DISABLE_WORLD_GRAVITY);

@@ -132,6 +132,33 @@ TEST_F(ContactTrackerTest, ReturningInsideEntersAgain) {
     EXPECT_EQ(count(events, "gate exit:ball"), 1);
 }
 
+// Moves its object by code every step.
+class Mover : public engine::Behaviour {
+public:
+    Vec3 step{0};  // m per physics step
+    void fixedUpdate() override { object().setPosition(object().position() + step); }
+};
+
+TEST_F(ContactTrackerTest, KinematicBodiesAndTriggersRidingOnBodiesTriggerToo) {
+    for (bool ridingTrigger : {false, true}) {
+        runtime.resetScene();
+        events.clear();
+        // Either a solid kinematic ball moved through a static trigger, or a trigger on a kinematic ball moved
+        // through a static solid box.
+        Object* gate = createAt("gate", Vec3(0));
+        box(gate, Vec3(2))->setTrigger(!ridingTrigger);
+        probe(gate, "gate");
+        Object* mover = createAt("ball", Vec3(0, 0, -3));
+        body(mover, 1, false)->setKinematic(true);
+        sphere(mover, 0.25f)->setTrigger(ridingTrigger);
+        mover->addComponent<Mover>()->step = Vec3(0, 0, 0.1f);
+        steps(80);
+        EXPECT_EQ(count(events, "gate enter:ball"), 1) << "riding trigger " << ridingTrigger;
+        EXPECT_EQ(count(events, "gate exit:ball"), 1) << "riding trigger " << ridingTrigger;
+        EXPECT_NEAR(mover->position().z, 5, 1e-3f) << "kinematic: moved only by code";
+    }
+}
+
 TEST_F(ContactTrackerTest, StaticCollidersDoNotTriggerEachOther) {
     Object* gate = createAt("gate", Vec3(0));
     box(gate, Vec3(2))->setTrigger(true);
