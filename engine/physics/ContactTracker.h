@@ -3,8 +3,8 @@
 // physics step to the next and turns the differences into the behaviours' callbacks.
 //
 // Order of the callbacks after a step: exits caused by colliders leaving the world since the last step (in the
-// order they left), then for trigger pairs in pair order (lower collider id first) exit, enter or stay, then
-// collision enters in pair order. Each event goes first to the side with the lower id, then to the other; on
+// order they left), then exits of pairs that stopped overlapping, then enters and stays, then collision enters;
+// each group in pair order (by the lower collider id, then the higher; ids follow registration). Each event goes first to the side with the lower id, then to the other; on
 // each side to the collider's object and, for a child collider of a body, also to the body's object. Only
 // enabled behaviours on active objects receive events. A pair whose collider left the world during the
 // dispatch gets no further enter/stay; it receives its exit after the next step.
