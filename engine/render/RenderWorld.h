@@ -16,10 +16,10 @@ class MeshRenderer;
 class ParticleSystem;
 class RenderSettings;
 
-// Base of the components kept in a RenderWorld. Subclasses must not hide onEnable().
+// Base of the components kept in a RenderWorld; enabling one enlists it (so onEnable is final here).
 class RenderComponent : public Behaviour {
 public:
-    void onEnable() override;
+    void onEnable() final;
 
 private:
     friend class RenderWorld;
