@@ -42,7 +42,8 @@ bool RenderService::open(const WindowSettings& settings, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    // No high-DPI drawable: pointer events and the drawable then share one pixel grid, which the UI relies on.
+    Uint32 flags = SDL_WINDOW_OPENGL;
     if (headless_) flags |= SDL_WINDOW_HIDDEN;
     if (settings.resizable && !headless_) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.fullscreen && !headless_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
