@@ -6,7 +6,9 @@
 //   bring Bullet up to date with the scene (new and removed components, shapes, poses set by code, joints to
 //   (re)build) → wheels → accumulated forces → one Bullet step of dt → poses written back to the objects →
 //   joint breaks → trigger and collision callbacks (rules in ContactTracker.h).
-// Results depend only on the inputs: everything is kept and visited in registration order.
+// Constraints and contacts are solved by a direct (MLCP) solver, so that chains of bodies of very different mass
+// joined by locked joints stay stiff. Results depend only on the inputs: everything is kept and visited in
+// registration order.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -44,7 +46,8 @@ public:
     // --- settings ---
     Vec3 gravity() const { return gravity_; }  // m/s², default (0, -9.81, 0)
     void setGravity(const Vec3& g);
-    int solverIterations() const { return solverIterations_; }  // default 10
+    // Iterations of the iterative solver the direct one falls back to on a system it cannot solve (default 10).
+    int solverIterations() const { return solverIterations_; }
     void setSolverIterations(int iterations);
     // Share of a joint's position error corrected per step, 0..1 (default 0.8).
     float jointErp() const { return jointErp_; }
@@ -57,6 +60,7 @@ public:
                  std::uint32_t layerMask = kAllLayers, bool hitTriggers = true, const Rigidbody* exclude = nullptr);
     std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                        std::uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+    // Whether a trigger pair overlapped in the last step.
     bool overlapping(const Collider& a, const Collider& b) const { return tracker_.overlapping(a, b); }
     // Bring Bullet up to date with the scene; steps and queries do this themselves.
     void sync();
