@@ -82,6 +82,7 @@ protected:
     void frame() {
         rt.frame(1.f / 60.f);
         ASSERT_TRUE(render.readPixels(pixels, width, height));
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "the frame left an OpenGL error";
     }
     // Pixel with the origin at the top left.
     Rgb at(int x, int y) const {
