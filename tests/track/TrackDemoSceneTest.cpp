@@ -1,15 +1,13 @@
 // The track demo scene as shipped: it loads, its loop is closed and aligned, and its cart drives round.
 #include <gtest/gtest.h>
 
+#include "app/EngineSetup.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/PhysicsRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderTypes.h"
-#include "game/registry.h"
 #include "game/track/Track.h"
 #include "game/track/TrackCart.h"
 
@@ -21,10 +19,9 @@ using Oxbrin::Track::TrackCart;
 TEST(TrackDemoScene, LoopIsClosedAndTheCartDrivesRound) {
     engine::Log::setEcho(false);
     engine::TypeRegistry& types = engine::TypeRegistry::instance();
-    engine::registerPhysicsTypes(types);
-    engine::registerRenderTypes(types);
-    registerGameTypes(types);
+    registerAllTypes(types);
     engine::AssetDatabase assets;
+    registerAssetLoaders(assets);
     assets.addRoot(RAILCAB_CONTENT_DIR);
     engine::Runtime rt;
     rt.setSceneLoader(assets.sceneLoader());
