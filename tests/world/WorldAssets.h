@@ -37,7 +37,9 @@ protected:
         }
     }
 
-    void SetUp() override {
+    void SetUp() override { registerLoaders(assets); }
+
+    static void registerLoaders(engine::AssetDatabase& assets) {
         assets.addRoot(RAILCAB_ASSETS_DIR);
         assets.registerLoader(".material.json", [](const engine::AssetFile& f, std::string& e) -> std::shared_ptr<engine::Asset> {
             return engine::loadMaterialText(f.bytes, f.path, f.reader, e);

@@ -1,0 +1,96 @@
+// A cart released on a journey's start piece of the generated driving scene, pushed by the pieces' drive
+// blocks, rides the whole track to its far end without leaving it.
+#include <chrono>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/track/TrackCart.h"
+#include "tests/world/WorldAssets.h"
+
+using namespace world_test;
+using Oxbrin::Track::TrackCart;
+using Direction = Track::SpeedAndForce::ActDirection;
+
+namespace {
+
+struct LineRunCase {
+    int journey;
+    const char* route;
+    bool reverse;
+};
+
+class LineRun : public GeneratedWorld, public ::testing::WithParamInterface<LineRunCase> {};
+
+// The pieces under a route object, in order.
+std::vector<Track*> piecesOf(engine::Object& route) {
+    std::vector<Track*> out;
+    for (engine::Object* c : route.children())
+        if (Track* t = c->getComponent<Track>()) out.push_back(t);
+    return out;
+}
+
+}  // namespace
+
+TEST_P(LineRun, CartRidesToTheFarEnd) {
+    const LineRunCase& run = GetParam();
+    engine::Log::setEcho(false);
+    engine::Runtime rt;
+    rt.setSceneLoader(assets.sceneLoader());
+    std::string error;
+    ASSERT_TRUE(rt.loadSceneNow(kScene, error)) << error;
+    engine::Scene& scene = rt.activeScene();
+
+    Json journey, side = sideFile();
+    for (const Json& j : side["journeys"])
+        if (j["journey"] == run.journey) journey = j;
+    engine::Object* route = findAny(scene, journey["routeObject"].get<std::string>());
+    ASSERT_NE(route, nullptr);
+    std::vector<Track*> pieces = piecesOf(*route);
+    Track* start = findAny(scene, journey["startPiece"].get<std::string>())->getComponent<Track>();
+    Track* last = run.reverse ? pieces.front() : pieces.back();
+
+    // A plain cart at the start pose, facing the way the journey runs.
+    engine::Vec3 at(journey["start"][0].get<float>(), journey["start"][1].get<float>(), journey["start"][2].get<float>());
+    engine::Object* o = scene.createObject("Test Cart");
+    o->setPosition(start->NearestPointAbsolute(at).position);
+    o->setRotation(engine::math::euler(0, journey["yaw"].get<float>(), 0));
+    o->addComponent<engine::Rigidbody>()->setMass(100);
+    // Its body clears the rails as the train templates' do, so it meets the switch's other rails only at
+    // wheel height, where the pieces' colliders are ignored for the cart.
+    auto* box = o->addComponent<engine::BoxCollider>();
+    box->setSize({3, 3.6f, 10});
+    box->setCenter({0, 2.4f, 0});
+    TrackCart* cart = o->addComponent<TrackCart>();
+    cart->_currentTrack = start;
+    cart->cartReversed = run.reverse;
+    cart->clearingDistance = 6;
+    for (Track* t : pieces) {
+        t->acceleration->targetSpeed = 60;  // u/s
+        t->acceleration->maxForce = 3000;
+        t->acceleration->direction = run.reverse ? Direction::Backward : Direction::Forward;
+    }
+
+    // Until it stands at the end stop of the far end, or time runs out.
+    const int maxSteps = 60 * 60 * 10;
+    float worst = 0;
+    int steps = 0;
+    for (; steps < maxSteps; ++steps) {
+        rt.frame(0.02f);
+        Track* on = cart->CurrentTrack();
+        ASSERT_NE(on, nullptr) << "left the track after " << steps << " steps at " << engine::math::toString(o->position());
+        if (steps % 25 == 0) {
+            float off = glm::length(on->NearestPointAbsolute(o->position()).position - o->position());
+            worst = std::max(worst, off);
+            ASSERT_LT(off, 1.0f) << "off the rails on " << on->object().name();
+        }
+        if (on == last && o->getComponent<engine::Rigidbody>()->speed() < 0.5f && steps > 200) break;
+    }
+    EXPECT_LT(steps, maxSteps) << "did not reach the far end; on " << cart->CurrentTrack()->object().name();
+    EXPECT_EQ(cart->CurrentTrack(), last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, LineRun,
+                         ::testing::Values(LineRunCase{1, "Track A", false}, LineRunCase{7, "Track B", true}),
+                         [](const auto& info) { return "Journey" + std::to_string(info.param.journey); });
