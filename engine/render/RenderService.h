@@ -33,7 +33,7 @@ struct WindowSettings {
     bool resizable = true;
     bool vsync = true;
     int qualityLevel = 2;   // 0..2
-    int antialiasing = 4;   // samples per pixel of the 3D scene at the highest quality level; windowed runs only
+    int antialiasing = 4;   // samples per pixel of the 3D scene at the highest quality level; 0 = off
 };
 
 class RenderService : public Service {
@@ -77,8 +77,8 @@ public:
     int drawableWidth() const { return width_; }
     int drawableHeight() const { return height_; }
 
-    // 0: low (75 % resolution, no shadows, 60 % draw distance), 1: medium, 2: high (with multisampling in
-    // windowed runs). Clamped to 0..2.
+    // 0: low (75 % resolution, no shadows, 60 % draw distance), 1: medium, 2: high (multisampled).
+    // Clamped to 0..2.
     void setQualityLevel(int level);
     int qualityLevel() const { return quality_; }
     void setVSync(bool on);

@@ -1,7 +1,7 @@
 #pragma once
 // engine::Renderer — the forward renderer behind RenderService: draws one camera's view of the render worlds
-// (sky, shadow map of the main directional light, opaque surfaces front to back by material, transparent
-// surfaces back to front, particles) into the framebuffer that is bound when it is called.
+// (sky, shadow map of the main directional light, opaque surfaces grouped by material and mesh into instanced
+// draws, transparent surfaces back to front, particles) into the framebuffer it is given.
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +22,7 @@ class RenderWorld;
 // Counts of the frame so far; reset by beginFrame().
 struct RenderStats {
     int cameras = 0;
-    int drawCalls = 0;         // surface draws of the camera passes, one per instanced group (sky, particles not counted)
+    int drawCalls = 0;         // surface draws of the camera passes, one per instanced group (not sky, particles)
     int visibleRenderers = 0;  // renderers inside a camera's view volume (summed over cameras)
     int culledRenderers = 0;   // renderers outside it: behind the camera, beyond the far clip, off to a side
     int shadowDrawCalls = 0;
