@@ -57,7 +57,8 @@ void SpeedController::start() {
 
     // Without a train, a route and a throttle there is nothing to drive; say so once and stay idle.
     if (!ready()) {
-        engine::Log::warning("Speed Controller: no player train, train carts, route pieces or throttle; the cab is idle");
+        engine::Log::warning(
+            "Speed Controller: no player train, train carts, route pieces or throttle; the cab is idle");
         setEnabled(false);
     }
 }

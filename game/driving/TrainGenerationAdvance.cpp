@@ -73,10 +73,9 @@ TrainGenerationAdvance::Choice TrainGenerationAdvance::choose() const {
     return c;
 }
 
-std::shared_ptr<engine::Prefab> TrainGenerationAdvance::pick(const std::vector<std::shared_ptr<engine::Prefab>>& builtIn,
-                                                             int slot, const std::string& bundleName,
-                                                             const std::string& folder, const char* what,
-                                                             std::vector<std::string>& problems) {
+std::shared_ptr<engine::Prefab> TrainGenerationAdvance::pick(
+    const std::vector<std::shared_ptr<engine::Prefab>>& builtIn, int slot, const std::string& bundleName,
+    const std::string& folder, const char* what, std::vector<std::string>& problems) {
     const std::string label = std::string(what) + " " + std::to_string(slot);
     if (slot > kBuiltInSlots) {
         std::string error;

@@ -56,11 +56,13 @@ struct AssemblyCase {
 
 TEST_F(TrainGenerationAdvanceTest, BuildsTheSelectedTrainAtTheJourneysStart) {
     const AssemblyCase cases[] = {
-        {"journey 5, locomotive 1, coach set 2", {5, 0, 0, 1, 2}, {-99.12f, 50.62f, -172.0f}, 0, 3, {"q0", "q0,r0"}, 4, 3},
+        {"journey 5, locomotive 1, coach set 2", {5, 0, 0, 1, 2}, {-99.12f, 50.62f, -172.0f}, 0, 3, {"q0", "q0,r0"}, 4,
+         3},
         {"journey 6 runs back", {6, 1, 0, 1, 1}, {-37.9f, 50.62f, 16001.6f}, 180, -3, {"q0", "q0,r1"}, 5, 2},
         {"quick play, locomotive 1", {1, 0, 1, 1, 3}, {-99.12f, 50.62f, -172.0f}, 0, 0, {"q0,r0", "q1,r0"}, 0, 4},
         {"quick play, reverse journey", {4, 1, 1, 1, 1}, {-37.9f, 50.62f, 16001.6f}, 180, -3, {"q0,r0", "q1,r1"}, 3, 2},
-        {"other locomotives sit on the placeholder", {3, 0, 0, 4, 1}, {144.74f, 50.62f, 7492.27f}, 10.087f, 0, {}, 2, 2},
+        {"other locomotives sit on the placeholder", {3, 0, 0, 4, 1}, {144.74f, 50.62f, 7492.27f}, 10.087f, 0, {}, 2,
+         2},
         {"journey 12 uses route index 3", {12, 1, 0, 2, 1}, {-1916.3f, 0.1f, 36772.3f}, 179.9f, 0, {}, 3, 2},
     };
     for (const AssemblyCase& c : cases) {

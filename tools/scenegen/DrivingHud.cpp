@@ -29,11 +29,13 @@ const Color kUnlit{0.2f, 0.25f, 0.33f, 0.95f};
 const Color kBrakeHeld{0.9f, 0.2f, 0.18f, 1};
 const Color kBrakeFree{0.55f, 0.16f, 0.15f, 0.95f};
 const Color kSignRed{0.9f, 0.2f, 0.18f, 1};
+const Color kSignFace{0.1f, 0.12f, 0.16f, 1};
 
 constexpr const char* kController = "SpeedController";
 
 // A button face of one colour; the buttons draw their own icon over it.
-std::shared_ptr<engine::Sprite> face(const std::string& path, const Color& c, std::map<std::string, std::string>& files) {
+std::shared_ptr<engine::Sprite> face(const std::string& path, const Color& c,
+                                     std::map<std::string, std::string>& files) {
     auto sprite = engine::Sprite::fromIcon(Icon::None, {1, 1, 1, 1}, c);
     sprite->setPath(path);
     files[path] = nlohmann::json{{"background", {c.r, c.g, c.b, c.a}}}.dump(2) + "\n";
@@ -97,12 +99,12 @@ void buildSpeedPanel(engine::Scene& s, Object* hud, SpeedController& c) {
     engine::Text* speed = label(s, "Speed", p, {0, 0.5f}, {18, 0}, {210, 80}, "0 km/h", 44);
     speed->alignment = engine::TextAnchor::MiddleLeft;
     speed->object().addComponent<engine::Tween>();
-    engine::Image* sign = panel(s, "Speed Limit Sign", p, {1, 0.5f}, {-18, 0}, {88, 88}, {1, 1, 1, 1}, 44);
+    // The controller colours the limit white (red when over it), so the sign's face is dark.
+    engine::Image* sign = panel(s, "Speed Limit Sign", p, {1, 0.5f}, {-18, 0}, {88, 88}, kSignFace, 44);
     sign->outlineWidth = 9;
     sign->outlineColor = kSignRed;
     engine::Text* limit = label(s, "Speed Limit", &sign->object(), {0.5f, 0.5f}, {0, 0}, {80, 60}, "80", 34);
     limit->object().setTag("speed_limit_value");
-    limit->shadow = false;
     limit->object().addComponent<engine::Tween>();
     c._speed = speed;
     c._speedLimitText = limit;
@@ -111,7 +113,7 @@ void buildSpeedPanel(engine::Scene& s, Object* hud, SpeedController& c) {
 // Throttle, forward and reverse, bottom right; brake, bottom left.
 void buildControls(engine::Scene& s, Object* hud, Object* controller, SpeedController& c, const Faces& f) {
     Object* cab = &panel(s, "Cab Panel", hud, {1, 0}, {-24, 24}, {250, 330}, kGlass, 26)->object();
-    auto* throttle = place(s, "Throttle", cab, {0, 0.5f}, {24, 6}, {64, 270})->object().addComponent<engine::Slider>();
+    auto* throttle = place(s, "Throttle", cab, {0, 0.5f}, {24, 16}, {64, 240})->object().addComponent<engine::Slider>();
     throttle->direction = engine::SliderDirection::BottomToTop;
     throttle->maxValue = 50;
     throttle->axis = "Throttle";
@@ -152,8 +154,10 @@ void buildControls(engine::Scene& s, Object* hud, Object* controller, SpeedContr
 
 CabObjects buildDrivingCab(engine::Scene& s, const CabInputs& in, std::map<std::string, std::string>& files) {
     CabObjects out;
-    Faces f{face("ui/cab/direction-lit.sprite.json", kLit, files), face("ui/cab/direction-unlit.sprite.json", kUnlit, files),
-            face("ui/cab/brake-held.sprite.json", kBrakeHeld, files), face("ui/cab/brake-free.sprite.json", kBrakeFree, files)};
+    Faces f{face("ui/cab/direction-lit.sprite.json", kLit, files),
+            face("ui/cab/direction-unlit.sprite.json", kUnlit, files),
+            face("ui/cab/brake-held.sprite.json", kBrakeHeld, files),
+            face("ui/cab/brake-free.sprite.json", kBrakeFree, files)};
 
     // Everything is filled in while inactive: the assembler builds the train the moment it wakes.
     Object* generation = s.createObject("Train Generation");

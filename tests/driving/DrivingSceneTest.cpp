@@ -1,0 +1,104 @@
+// The generated driving scene "Dezora ve Ravedav", loaded headless as the game loads it, with a journey chosen
+// as the journey list (or railcab --journey) chooses it: the train stands at the journey's start on its start
+// piece, the cab has found it, and the throttle moves it the journey's way.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/EngineSetup.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/prefs/PreferenceStore.h"
+#include "engine/platform/prefs/Prefs.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/data/JourneyCatalogue.h"
+#include "game/data/PrefKeys.h"
+#include "game/driving/SpeedController.h"
+#include "game/track/TrackCart.h"
+
+namespace {
+
+struct JourneyStart {
+    int number;
+    engine::Vec3 position;  // of the coach set, u
+    const char* startPiece;
+    float forwardZ;         // sign of world z along the journey
+};
+
+class DrivingSceneTest : public ::testing::TestWithParam<JourneyStart> {
+protected:
+    static void SetUpTestSuite() {
+        engine::Log::setEcho(false);
+        registerAllTypes(engine::TypeRegistry::instance());
+    }
+    void SetUp() override {
+        engine::Prefs::use(&store);
+        engine::AssetDatabase::setCurrent(&assets);
+        assets.addRoot(RAILCAB_ASSETS);
+        registerAssetLoaders(assets);
+        rt.setBuildList(assets.buildList());
+        rt.setSceneLoader(assets.sceneLoader());
+    }
+    void TearDown() override {
+        engine::AssetDatabase::setCurrent(nullptr);
+        engine::Prefs::use(nullptr);
+    }
+    void run(float seconds) {
+        for (int i = 0; i < int(seconds * 50 + 0.5f); ++i) rt.frame(0.02f);
+    }
+
+    engine::PreferenceStore store;  // in memory
+    engine::AssetDatabase assets;
+    engine::Runtime rt;
+};
+
+TEST_P(DrivingSceneTest, TheChosenTrainStandsAtTheStartAndDrivesTheJourneysWay) {
+    const JourneyStart& j = GetParam();
+    Pref::set(Keys::SELECTED_JOURNEY, j.number);
+    Pref::set(Keys::QUICK_PLAY, 0);
+    JourneyCatalogue::DetectSelectedJourney();
+    JourneyCatalogue::MenuDefaultTrainAccordingToJourney();
+
+    engine::LogCapture log;
+    std::string error;
+    ASSERT_TRUE(rt.loadSceneNow("Dezora ve Ravedav", error)) << error;
+    engine::Scene& scene = rt.activeScene();
+    engine::Object* cab = scene.find("Speed Controller");
+    if (!cab) GTEST_SKIP() << "the generated driving scene holds no cab yet";
+    for (const auto& line : log.lines()) EXPECT_NE(line.level, engine::LogLevel::Warning) << line.text;
+
+    engine::Object* train = scene.findWithTag("player_train");
+    ASSERT_TRUE(train);
+    EXPECT_LT(glm::distance(train->position(), j.position), 1e-3f);
+    ASSERT_GE(train->childCount(), 2);
+    EXPECT_TRUE(train->child(0)->compareTag("player_engine"));
+    for (engine::Object* child : train->children()) {
+        auto* cart = child->getComponent<Oxbrin::Track::TrackCart>();
+        if (!cart) continue;  // the carts' guides join the train's root
+        ASSERT_TRUE(cart->CurrentTrack()) << child->name();
+        EXPECT_EQ(cart->CurrentTrack()->object().name(), j.startPiece) << child->name();
+    }
+
+    run(0.1f);
+    auto* controller = cab->getComponent<SpeedController>();
+    ASSERT_TRUE(controller && controller->enabled()) << "the cab found the train and the route";
+    EXPECT_EQ(controller->_selectedTrain.get(), train);
+    controller->_mySpeedSlider->setValue(30);
+    EXPECT_EQ(controller->ON, 1);
+    run(20);
+    const engine::Vec3 v = controller->_engineRigidbody->velocity();
+    EXPECT_GT(v.z * j.forwardZ, 0.5f) << "the train moves off along the journey";
+    const float target = controller->_selectedJourneyTracks.front()->acceleration->targetSpeed;
+    EXPECT_NEAR(target, 20 * 0.8f, 0.05f) << "0.8 u/s per second";
+    EXPECT_NE(controller->_speed->text, "0 km/h");
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, DrivingSceneTest,
+                         ::testing::Values(JourneyStart{1, {-99.12f, 50.62f, -172.0f}, "Track A 0012", 1},
+                                           JourneyStart{6, {-37.9f, 50.62f, 16001.6f}, "Track A 0673", -1}),
+                         [](const auto& info) { return "Journey" + std::to_string(info.param.number); });
+
+}  // namespace
