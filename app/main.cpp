@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/EngineSetup.h"
+#include "app/FlyCamera.h"
 #include "app/Options.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioService.h"
@@ -121,9 +122,6 @@ bool applyContentServer(const Options& o, std::string& error) {
     return true;
 }
 
-void warnUnused(const Options& o) {
-    if (o.fly) Log::warning("--fly is not used yet: this build has no free camera");
-}
 
 // ---- the run ----
 
@@ -209,7 +207,6 @@ int run(const Options& o, const char* argv0) {
         }
     } uninstall;
     registerAllTypes(TypeRegistry::instance());
-    warnUnused(o);
 
     Services services;
     Runtime runtime;
@@ -227,6 +224,7 @@ int run(const Options& o, const char* argv0) {
         std::cerr << "railcab: " << error << "\n";
         return 1;
     }
+    if (o.fly) FlyCamera::create(runtime);
     runFrames(runtime, o, services.render.get());
     if (!o.screenshot.empty() && !services.render->saveScreenshot(o.screenshot.string(), error)) {
         std::cerr << "railcab: " << error << "\n";
