@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Prefab.h"
+#include "game/track/TrackCart.h"
 #include "tests/world/WorldAssets.h"
 
 using namespace world_test;
@@ -122,4 +123,27 @@ TEST_F(GeneratedWorld, LayoutGroupsStartSwitchedOff) {
     for (engine::Object* child : findAny(s, "_howarahToLucknow")->children())
         signs += child->name() == "80" || child->name() == "120";
     EXPECT_EQ(signs, 8u);
+}
+
+TEST_F(GeneratedWorld, CrossingTrainsWaitClearOfTheLineOnTheirOwnTrack) {
+    engine::Scene& s = load(kScene);
+    for (const char* name : {"Crossing West", "Crossing Valley", "Crossing Hill", "Crossing East"}) {
+        std::string n(name);
+        engine::Object* volume = findAny(s, n + " Signal Volume");
+        engine::Object* piece = findAny(s, n + " Line Piece");
+        engine::Object* train = findAny(s, n + " Train");
+        ASSERT_TRUE(volume && piece && train) << n;
+        Track* line = piece->getComponent<Track>();
+        // The crossing line passes through the signal's volume, square to the player's track.
+        engine::Vec3 at = volume->position();
+        EXPECT_LT(glm::length(line->NearestPointAbsolute(at).position - at), 0.5f) << n;
+        EXPECT_NEAR(glm::dot(piece->forward(), volume->forward()), 0.0f, 1e-3f) << n;
+        ASSERT_EQ(train->children().size(), 4u) << n;
+        for (engine::Object* car : train->children()) {
+            EXPECT_EQ(car->getComponent<Oxbrin::Track::TrackCart>()->_currentTrack.get(), line) << n;
+            EXPECT_GT(glm::length(car->position() - at), 55.0f) << n << " " << car->name();
+        }
+        EXPECT_EQ(train->children().back()->tag(), "player_ai_lastcoach") << n;
+        EXPECT_EQ(train->children().front()->tag(), "ai_train") << n;
+    }
 }

@@ -1,5 +1,6 @@
 #include "tools/scenegen/DrivingScene.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -26,10 +27,14 @@ double groupFacing(const LineDef& line, const std::string& track, const std::str
 }
 
 void buildItems(engine::Scene& scene, const LineGeometry& geometry, AssetSink& sink, const std::string& prefix,
-                const std::vector<engine::Object*>& groups, engine::Object* common) {
+                const std::vector<engine::Object*>& groups, engine::Object* common, ObjectRefs& named) {
     const LineDef& line = geometry.line();
     std::map<std::string, int> counts;
-    for (const ItemDef& item : line.items) {
+    std::vector<const ItemDef*> order;
+    for (const ItemDef& item : line.items) order.push_back(&item);
+    std::stable_sort(order.begin(), order.end(), [](const ItemDef* a, const ItemDef* b) { return itemStage(*a) < itemStage(*b); });
+    for (const ItemDef* each : order) {
+        const ItemDef& item = *each;
         const ItemBuilder& build = itemBuilder(item);
         auto group = item.values.find("group");
         engine::Object* parent = common;
@@ -44,7 +49,7 @@ void buildItems(engine::Scene& scene, const LineGeometry& geometry, AssetSink& s
         }
         const TrackDef& track = *line.track(item.track);
         ItemContext c{scene, geometry, track, item, parent, sink, prefix, geometry.trackPose(track, item.at), facing,
-                      label + " " + std::to_string(++counts[label])};
+                      label + " " + std::to_string(++counts[label]), named};
         build(c);
     }
 }
@@ -163,7 +168,7 @@ DrivingSceneResult buildDrivingScene(engine::Scene& scene, const LineGeometry& g
     engine::Object* top = options.parent;
     DrivingSceneResult result;
     result.line = buildLine(scene, geometry, top);
-    buildScenery(scene, geometry, sink, assetPrefix, top);
+    ObjectRefs named = buildScenery(scene, geometry, sink, assetPrefix, top);
 
     engine::Object* sets = place(scene, top, "Journey Scenery Sets");
     std::vector<engine::Object*> groups;
@@ -172,7 +177,7 @@ DrivingSceneResult buildDrivingScene(engine::Scene& scene, const LineGeometry& g
         groups.back()->setActive(false);  // the journey's own set is switched on at level start
     }
     engine::Object* common = place(scene, top, "Line Items");
-    buildItems(scene, geometry, sink, assetPrefix, groups, common);
+    buildItems(scene, geometry, sink, assetPrefix, groups, common, named);
 
     engine::Object* journeys = place(scene, top, "Journeys");
     Json list = Json::array();

@@ -22,12 +22,16 @@ struct ItemContext {
     TrackPose pose;           // the track at the item's chainage
     double facing = 1;        // +1 when the item's trains run with rising chainage, -1 against it
     std::string name;         // a scene-unique name for the item's root object
+    ObjectRefs& named;  // objects items refer to (terrain sections, crossing trains, lamps), by name
 };
 
 using ItemBuilder = std::function<void(ItemContext&)>;
 
 // The table of kinds; an unknown kind is a SourceError at the item's line.
 const ItemBuilder& itemBuilder(const ItemDef& item);
+// Items are built in stages so that those referred to come first (a signal's crossing train before the start
+// point that releases it); lower stages first.
+int itemStage(const ItemDef& item);
 
 // The item's value for `key`, or a SourceError at the item's line when it is missing.
 const std::string& itemValue(const ItemDef& item, const std::string& key);

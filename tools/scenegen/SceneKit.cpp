@@ -65,12 +65,14 @@ engine::Object* place(engine::Scene& scene, engine::Object* parent, const std::s
     return o;
 }
 
-engine::Behaviour* addRegistered(engine::Object& object, const std::string& type, const Json& fields) {
+engine::Behaviour* addRegistered(engine::Object& object, const std::string& type, const Json& fields,
+                                 const ObjectRefs& refs) {
     const engine::TypeRegistry& registry = engine::TypeRegistry::instance();
     const engine::TypeInfo* info = registry.find(type);
     if (!info) return nullptr;
     engine::Behaviour* b = registry.addComponent(object, type);
     engine::ReadContext ctx;
+    for (const auto& [id, target] : refs) ctx.registerObject(id, target);
     for (const auto& [name, value] : fields.items()) {
         const engine::FieldInfo* field = info->field(name);
         if (!field) throw std::runtime_error(type + " has no field " + name);
@@ -80,7 +82,11 @@ engine::Behaviour* addRegistered(engine::Object& object, const std::string& type
             throw std::runtime_error(type + "." + name + ": " + e.what());
         }
     }
-    ctx.runDeferred();
+    try {
+        ctx.runDeferred();
+    } catch (const std::exception& e) {
+        throw std::runtime_error(type + ": " + e.what());
+    }
     return b;
 }
 

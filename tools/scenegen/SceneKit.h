@@ -43,10 +43,15 @@ engine::Object* place(engine::Scene& scene, engine::Object* parent, const std::s
                       const glm::vec3& position = glm::vec3(0), const glm::quat& rotation = glm::quat(1, 0, 0, 0),
                       const std::string& tag = "Untagged");
 
-// Adds the registered behaviour `type` with `fields` (by registered field name, in the scene-file form).
-// Returns nullptr and adds nothing when the type is not registered in this build, so content can name the
-// game's behaviours before they exist. Throws std::runtime_error for an unknown field or a bad value.
-engine::Behaviour* addRegistered(engine::Object& object, const std::string& type, const Json& fields = Json::object());
+// Objects that field values may refer to, by the id used in the fields' JSON.
+using ObjectRefs = std::map<std::string, engine::Object*>;
+
+// Adds the registered behaviour `type` with `fields` (by registered field name, in the scene-file form;
+// object and component references name an entry of `refs`). Returns nullptr and adds nothing when the type is
+// not registered in this build, so content can name the game's behaviours before they exist. Throws
+// std::runtime_error for an unknown field or a bad value.
+engine::Behaviour* addRegistered(engine::Object& object, const std::string& type, const Json& fields = Json::object(),
+                                 const ObjectRefs& refs = {});
 
 // A box trigger volume of `size` (u) centred `center` above the object's origin.
 void addTrigger(engine::Object& object, const glm::vec3& size, const glm::vec3& center);

@@ -38,7 +38,8 @@ bool nearStationOrRoad(const LineDef& line, double s, double margin) {
     for (const StationDef& st : line.stations)
         if (s > st.from - margin && s < st.to + margin) return true;
     for (const ItemDef& i : line.items)
-        if (i.kind == "crossing" && std::abs(s - i.at) < margin / 2 + 8) return true;
+        if ((i.kind == "crossing" || (i.kind == "signal" && i.values.count("ai"))) && std::abs(s - i.at) < margin / 2 + 8)
+            return true;
     return false;
 }
 
@@ -277,9 +278,28 @@ double groundHeight(const LineGeometry& g, double s, double lateral) {
     return outside < 0.01 ? y - 0.25 : natural;
 }
 
-void buildScenery(engine::Scene& scene, const LineGeometry& geometry, AssetSink& sink, const std::string& prefix,
-                  engine::Object* parent) {
+ObjectRefs buildScenery(engine::Scene& scene, const LineGeometry& geometry, AssetSink& sink, const std::string& prefix,
+                        engine::Object* parent) {
     engine::Object* root = place(scene, parent, "Scenery");
+    // Terrain sections, in chainage order; scenery before the first one stays under the root.
+    std::vector<std::pair<double, engine::Object*>> sections;
+    ObjectRefs named;
+    for (const ItemDef& i : geometry.line().items) {
+        if (i.kind != "terrain") continue;
+        auto section = i.values.find("section");
+        if (section == i.values.end()) throw SourceError(i.where.file, i.where.line, "item terrain needs section=");
+        std::string name = "Terrain Section " + section->second;
+        if (named.count(name)) throw SourceError(i.where.file, i.where.line, name + " given twice");
+        named[name] = place(scene, root, name);
+        sections.push_back({i.at, named[name]});
+    }
+    std::sort(sections.begin(), sections.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto holder = [&](double s) {
+        engine::Object* o = root;
+        for (const auto& [from, section] : sections)
+            if (s >= from) o = section;
+        return o;
+    };
     auto material = sink.material("materials/world/vertex-colour.material.json", glm::vec4(1));
     size_t chunks = size_t(std::ceil(geometry.length() / kChunkLength));
     for (size_t i = 0; i < chunks; ++i) {
@@ -291,7 +311,7 @@ void buildScenery(engine::Scene& scene, const LineGeometry& geometry, AssetSink&
         overheadLine(m, geometry, s0, s1, origin);
         bridges(m, geometry, s0, s1, origin);
         std::string name = chunkName("Country", i);
-        engine::Object* o = place(scene, root, name, origin);
+        engine::Object* o = place(scene, holder((s0 + s1) / 2), name, origin);
         addMesh(*o, sink.mesh(prefix + "/" + name + ".glb", m.finish()), material);
     }
     for (const StationDef& st : geometry.line().stations) {
@@ -300,9 +320,10 @@ void buildScenery(engine::Scene& scene, const LineGeometry& geometry, AssetSink&
         station(m, geometry, st, origin);
         if (m.empty()) continue;
         std::string name = "Station " + st.id;
-        engine::Object* o = place(scene, root, name, origin);
+        engine::Object* o = place(scene, holder((st.from + st.to) / 2), name, origin);
         addMesh(*o, sink.mesh(prefix + "/" + name + ".glb", m.finish()), material);
     }
+    return named;
 }
 
 }  // namespace railcab::world

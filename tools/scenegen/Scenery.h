@@ -17,7 +17,9 @@ constexpr double kChunkLength = 400;
 // Height of the open ground at a chainage and lateral offset from the centreline (u).
 double groundHeight(const LineGeometry& geometry, double s, double lateral);
 
-void buildScenery(engine::Scene& scene, const LineGeometry& geometry, AssetSink& sink, const std::string& assetPrefix,
-                  engine::Object* parent = nullptr);
+// Returns the terrain-section objects ("Terrain Section N", one per `terrain` item, spanning from its chainage
+// to the next one's) by name; the chunks and stations are grouped under them.
+ObjectRefs buildScenery(engine::Scene& scene, const LineGeometry& geometry, AssetSink& sink,
+                        const std::string& assetPrefix, engine::Object* parent = nullptr);
 
 }  // namespace railcab::world

@@ -179,6 +179,9 @@ Fleet loadFleet(const std::filesystem::path& file) {
     return f;
 }
 
+std::shared_ptr<engine::Mesh> locomotiveBody(const TrainLook& look) { return locomotiveMesh(look); }
+std::shared_ptr<engine::Mesh> coachBody(const TrainLook& look) { return coachMesh(look); }
+
 std::string templateName(const char* kind, const TrainLook& look) {
     return look.bundle.empty() ? std::string(kind) + "-" + std::to_string(look.slot) : look.bundle;
 }

@@ -44,6 +44,10 @@ constexpr float kCouplingGap = 1;        // u between two carts
 engine::Object* buildLocomotive(engine::Scene& holder, const TrainLook& look, AssetSink& sink, const std::string& assetPrefix);
 engine::Object* buildCoachSet(engine::Scene& holder, const TrainLook& look, AssetSink& sink, const std::string& assetPrefix);
 
+// The body meshes of a locomotive and of one coach of a set, in the cart's frame (rails at y = 0, facing +Z).
+std::shared_ptr<engine::Mesh> locomotiveBody(const TrainLook& look);
+std::shared_ptr<engine::Mesh> coachBody(const TrainLook& look);
+
 // The file-name stem of a built-in template: "locomotive-3", "coach-set-2".
 std::string templateName(const char* kind, const TrainLook& look);
 
