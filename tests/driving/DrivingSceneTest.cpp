@@ -1,9 +1,13 @@
 // The generated driving scene "Dezora ve Ravedav", loaded headless as the game loads it, with a journey chosen
-// as the journey list (or railcab --journey) chooses it: the train stands at the journey's start on its start
-// piece, the cab has found it, and the throttle moves it the journey's way.
+// as the journey list chooses it: the train stands at the journey's start on its start piece, the cab has found
+// it, and the throttle moves it the journey's way. And `railcab --journey N`, which makes that choice.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "app/EngineSetup.h"
 #include "engine/assets/AssetDatabase.h"
@@ -18,6 +22,7 @@
 #include "game/data/PrefKeys.h"
 #include "game/driving/SpeedController.h"
 #include "game/track/TrackCart.h"
+#include "tests/platform/TempFolder.h"
 
 namespace {
 
@@ -100,5 +105,58 @@ INSTANTIATE_TEST_SUITE_P(Journeys, DrivingSceneTest,
                          ::testing::Values(JourneyStart{1, {-99.12f, 50.62f, -172.0f}, "Track A 0012", 1},
                                            JourneyStart{6, {-37.9f, 50.62f, 16001.6f}, "Track A 0673", -1}),
                          [](const auto& info) { return "Journey" + std::to_string(info.param.number); });
+
+}  // namespace
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+};
+
+RunResult railcab(const std::string& args, const std::filesystem::path& data) {
+    RunResult r;
+    const std::string command = std::string("'") + RAILCAB_EXE + "' --assets '" RAILCAB_ASSETS "' --data-dir '" +
+                                data.string() + "' --headless " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) r.output.append(buf, n);
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(JourneyOption, StartsTheDrivingSceneWithTheJourneyListsSelection) {
+    engine::TempFolder data;
+    RunResult r = railcab("--journey 6 --frames 3", data.path());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("ran 3 frames of scene \"Dezora ve Ravedav\""), std::string::npos) << r.output;
+
+    engine::PreferenceStore store;
+    ASSERT_TRUE(store.open(data.path()));
+    engine::Prefs::use(&store);
+    EXPECT_EQ(Pref::get(Keys::SELECTED_JOURNEY), 6);
+    EXPECT_EQ(Pref::get(Keys::QUICK_PLAY), 0);
+    EXPECT_EQ(Pref::get(Keys::REVERSE_JOURNEY), JourneyCatalogue::rules(6)->reverse);
+    EXPECT_EQ(Pref::get(Keys::DEFAULT_SELECT_TRAIN_ENGINE), JourneyCatalogue::rules(6)->menuDefaultSlot);
+    EXPECT_EQ(Pref::get(Keys::DEFAULT_COACH_SELECT), JourneyCatalogue::rules(6)->menuDefaultSlot);
+    engine::Prefs::use(nullptr);
+}
+
+TEST(JourneyOption, RefusesWhatItCannotStart) {
+    engine::TempFolder data;
+    const std::pair<const char*, const char*> cases[] = {
+        {"--journey 9 --frames 1", "--journey takes a built-in journey, 1 to 8"},
+        {"--journey 0 --frames 1", "--journey takes a built-in journey, 1 to 8"},
+        {"--journey 2 --scene 0 --frames 1", "give --journey or --scene, not both"},
+    };
+    for (const auto& [args, message] : cases) {
+        RunResult r = railcab(args, data.path());
+        EXPECT_NE(r.exitCode, 0) << args;
+        EXPECT_NE(r.output.find(message), std::string::npos) << args << "\n" << r.output;
+    }
+}
 
 }  // namespace
