@@ -8,6 +8,7 @@ inline const glm::vec4 kGrass{0.36f, 0.55f, 0.25f, 1};
 inline const glm::vec4 kGrassDark{0.28f, 0.45f, 0.2f, 1};
 inline const glm::vec4 kBallast{0.52f, 0.49f, 0.45f, 1};
 inline const glm::vec4 kEarth{0.55f, 0.45f, 0.32f, 1};
+inline const glm::vec4 kEmbankment{0.45f, 0.5f, 0.3f, 1};
 inline const glm::vec4 kWater{0.22f, 0.42f, 0.62f, 1};
 inline const glm::vec4 kConcrete{0.72f, 0.71f, 0.68f, 1};
 inline const glm::vec4 kPlatformEdge{0.92f, 0.82f, 0.25f, 1};

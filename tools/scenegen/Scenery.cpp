@@ -83,9 +83,11 @@ Cross crossSection(const LineGeometry& g, double s) {
     for (double lat : {-kHalfWidth, -160.0, -90.0, -45.0, -22.0}) {
         if (lat < bed.inner - 8) add(lat, groundHeight(g, s, lat), noise(s, lat) > 0.5 ? palette::kGrass : palette::kGrassDark);
     }
-    add(bed.inner - 8, left, palette::kEarth);
-    add(bed.inner, y - 0.25, palette::kBallast);
-    add(bed.outer, y - 0.25, palette::kEarth);
+    // Under a bridge the valley runs on beneath the deck; elsewhere the bed sits on its embankment.
+    bool open = nearBridge(g.line(), s, -2);
+    add(bed.inner - 8, left, open ? palette::kEarth : palette::kEmbankment);
+    add(bed.inner, open ? groundHeight(g, s, bed.inner) : y - 0.25, open ? palette::kEarth : palette::kBallast);
+    add(bed.outer, open ? groundHeight(g, s, bed.outer) : y - 0.25, open ? palette::kEarth : palette::kEmbankment);
     add(bed.outer + 8, right, palette::kGrass);
     for (double lat : {22.0, 45.0, 90.0, 160.0, kHalfWidth}) {
         if (lat > bed.outer + 8) add(lat, groundHeight(g, s, lat), noise(s, lat) > 0.5 ? palette::kGrass : palette::kGrassDark);
@@ -145,7 +147,7 @@ void countryside(MeshBuilder& m, const LineGeometry& g, double s0, double s1, co
     for (double s = s0 + 7; s < s1; s += 14) {
         for (int side : {-1, 1}) {
             double r = noise(s, side);
-            if (r < 0.45 || nearStationOrRoad(line, s, 30)) continue;
+            if (r < 0.45 || nearStationOrRoad(line, s, 30) || nearBridge(line, s, 30)) continue;
             Span bed = bedSpan(g, s);
             double edge = side < 0 ? bed.inner : bed.outer;
             double lat = edge + side * (18 + 200 * noise(s * 1.7, side * 3.1));
@@ -275,7 +277,7 @@ double groundHeight(const LineGeometry& g, double s, double lateral) {
     double rolling = 2.5 * std::sin(s / 310.0 + lateral / 140.0) + 1.5 * std::sin(lateral / 53.0 - s / 170.0);
     double far = std::min(1.0, outside / 60);
     double natural = y - 1.4 + far * rolling - bridgeDip(g.line(), s) * (1 - 0.5 * far);
-    return outside < 0.01 ? y - 0.25 : natural;
+    return outside < 0.01 && !nearBridge(g.line(), s, -2) ? y - 0.25 : natural;
 }
 
 ObjectRefs buildScenery(engine::Scene& scene, const LineGeometry& geometry, AssetSink& sink, const std::string& prefix,
@@ -312,6 +314,21 @@ ObjectRefs buildScenery(engine::Scene& scene, const LineGeometry& geometry, Asse
         bridges(m, geometry, s0, s1, origin);
         std::string name = chunkName("Country", i);
         engine::Object* o = place(scene, holder((s0 + s1) / 2), name, origin);
+        addMesh(*o, sink.mesh(prefix + "/" + name + ".glb", m.finish()), material);
+    }
+    // Branches get a ballast bed of their own, on an embankment down to the ground.
+    for (const BranchDef& b : geometry.line().branches) {
+        double length = geometry.branchAlignment(b).length();
+        glm::vec3 origin(geometry.branchPose(b, length / 2).position);
+        MeshBuilder m;
+        for (double u = 0; u < length; u += 10) {
+            TrackPose p = geometry.branchPose(b, u + 5);
+            glm::quat r = glm::angleAxis(float(p.heading * M_PI / 180), glm::vec3(0, 1, 0));
+            m.box({glm::vec3(p.position) - origin - glm::vec3(0, 1.6f, 0), r}, {4.2f, 1.35f, 10.2f}, palette::kBallast);
+            m.box({glm::vec3(p.position) - origin - glm::vec3(0, 2.2f, 0), r}, {7.0f, 0.8f, 10.2f}, palette::kEmbankment);
+        }
+        std::string name = "Branch " + b.name + " Bed";
+        engine::Object* o = place(scene, holder(b.at), name, origin);
         addMesh(*o, sink.mesh(prefix + "/" + name + ".glb", m.finish()), material);
     }
     for (const StationDef& st : geometry.line().stations) {
