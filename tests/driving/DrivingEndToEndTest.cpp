@@ -101,10 +101,17 @@ TEST_P(DrivingEndToEndTest, ThrottleBrakeAndDirectionDriveTheTrain) {
 
     tap(engine::Key::F);
     EXPECT_EQ(c.controller->ON, 3);
+    engine::Input::injectKeyDown(engine::Key::W);
+    run(0.5f);
+    engine::Input::injectKeyUp(engine::Key::W);
+    EXPECT_EQ(c.throttle->value(), 0) << "the throttle is locked while the direction changes";
     run(20);
     EXPECT_LT(speed(), 0.05f) << "a direction change ramps down and brakes";
     while (!c.throttle->enabled()) run(0.02f);
-    c.throttle->setValue(10);
+    engine::Input::injectKeyDown(engine::Key::W);  // the throttle key moves the slider a quarter range a second
+    run(0.8f);
+    engine::Input::injectKeyUp(engine::Key::W);
+    EXPECT_NEAR(c.throttle->value(), 10, 1);
     run(20);
     EXPECT_GT(alongJourney(j), 8) << "forward again";
 }
