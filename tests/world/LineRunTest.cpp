@@ -4,7 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Prefab.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/track/TrackCart.h"
 #include "tests/world/WorldAssets.h"
@@ -94,3 +96,56 @@ TEST_P(LineRun, CartRidesToTheFarEnd) {
 INSTANTIATE_TEST_SUITE_P(Journeys, LineRun,
                          ::testing::Values(LineRunCase{1, "Track A", false}, LineRunCase{7, "Track B", true}),
                          [](const auto& info) { return "Journey" + std::to_string(info.param.journey); });
+
+// A train put together from the built-in templates as the assembler does it stays coupled and on the rails.
+TEST_F(GeneratedWorld, AssembledTrainRunsCoupledOnTheMainLine) {
+    engine::Log::setEcho(false);
+    engine::Runtime rt;
+    rt.setSceneLoader(assets.sceneLoader());
+    std::string error;
+    ASSERT_TRUE(rt.loadSceneNow(kScene, error)) << error;
+    engine::Scene& scene = rt.activeScene();
+    Json side = sideFile();
+    const Json& journey = side["journeys"][0];
+    std::vector<Track*> pieces = piecesOf(*findAny(scene, journey["routeObject"].get<std::string>()));
+    Track* start = findAny(scene, journey["startPiece"].get<std::string>())->getComponent<Track>();
+
+    auto coaches = std::dynamic_pointer_cast<engine::Prefab>(assets.load("trains/coach-set-2.prefab.json", typeid(engine::Prefab), error));
+    auto engineT = std::dynamic_pointer_cast<engine::Prefab>(assets.load("trains/locomotive-3.prefab.json", typeid(engine::Prefab), error));
+    ASSERT_TRUE(coaches && engineT) << error;
+    engine::Vec3 at(journey["start"][0].get<float>(), journey["start"][1].get<float>(), journey["start"][2].get<float>());
+    engine::Object* train = scene.instantiate(*coaches, at, engine::math::identity());
+    engine::Object* placeholder = train->children().front();
+    engine::Object* loco = scene.instantiate(*engineT, placeholder->position(), placeholder->rotation());
+    scene.destroyImmediate(placeholder);
+    loco->setParent(train);
+    loco->setAsFirstSibling();
+    for (engine::Object* car : train->children()) car->getComponent<TrackCart>()->_currentTrack = start;
+    loco->getComponent<engine::ConfigurableJoint>()->setConnectedBody(train->children()[1]->getComponent<engine::Rigidbody>());
+    for (Track* t : pieces) {
+        t->acceleration->targetSpeed = 30;  // u/s
+        t->acceleration->maxForce = 5000;
+        t->acceleration->direction = Direction::Forward;
+    }
+    std::vector<float> gaps;
+    // The cars as assembled; the carts add their guide objects beside them as they run.
+    const std::vector<engine::Object*> cars = train->children();
+    for (size_t i = 0; i + 1 < cars.size(); ++i) gaps.push_back(glm::length(cars[i]->position() - cars[i + 1]->position()));
+
+    for (int step = 0; step < 50 * 60; ++step) {
+        rt.frame(0.02f);
+        // All carts start on the start piece and find their own pieces within the first second.
+        if (step % 50 || step < 50) continue;
+        for (size_t i = 0; i < cars.size(); ++i) {
+            Track* on = cars[i]->getComponent<TrackCart>()->CurrentTrack();
+            ASSERT_NE(on, nullptr) << cars[i]->name() << " left the track at step " << step;
+            float off = glm::length(on->NearestPointAbsolute(cars[i]->position()).position - cars[i]->position());
+            ASSERT_LT(off, 1.0f) << cars[i]->name() << " off the rails at step " << step;
+            if (i + 1 == cars.size()) continue;
+            ASSERT_NEAR(glm::length(cars[i]->position() - cars[i + 1]->position()), gaps[i], 1.0f)
+                << cars[i]->name() << " uncoupled at step " << step;
+        }
+    }
+    // A minute at up to 30 u/s takes it well along the line.
+    EXPECT_GT(glm::length(loco->position() - at), 900.0f);
+}
