@@ -19,9 +19,10 @@ namespace {
 
 struct LineRunCase {
     int journey;
-    const char* route;
     bool reverse;
 };
+
+void PrintTo(const LineRunCase& c, std::ostream* os) { *os << "journey " << c.journey; }
 
 class LineRun : public GeneratedWorld, public ::testing::WithParamInterface<LineRunCase> {};
 
@@ -94,7 +95,7 @@ TEST_P(LineRun, CartRidesToTheFarEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Journeys, LineRun,
-                         ::testing::Values(LineRunCase{1, "Track A", false}, LineRunCase{7, "Track B", true}),
+                         ::testing::Values(LineRunCase{1, false}, LineRunCase{7, true}),
                          [](const auto& info) { return "Journey" + std::to_string(info.param.journey); });
 
 // A train put together from the built-in templates as the assembler does it stays coupled and on the rails.
