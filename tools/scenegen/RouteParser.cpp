@@ -44,7 +44,7 @@ struct Directive {
 
 class Reader {
 public:
-    Reader(std::string file) : file_(std::move(file)) {}
+    explicit Reader(std::string file) : file_(std::move(file)) {}
 
     [[noreturn]] void fail(const SourceLocation& at, const std::string& message) const {
         throw SourceError(at.file, at.line, message);
@@ -125,7 +125,7 @@ private:
 
 class Parser {
 public:
-    Parser(const std::string& file) : r_(file), file_(file) {}
+    explicit Parser(const std::string& file) : r_(file), file_(file) {}
 
     LineDef run(const std::string& text) {
         std::istringstream in(text);
@@ -137,7 +137,7 @@ public:
             if (d.keyword.empty()) continue;
             handle(d);
         }
-        if (!sawLine_) r_.fail({r_fileName(), lineNo}, "no 'line' directive");
+        if (!sawLine_) r_.fail({file_, lineNo}, "no 'line' directive");
         if (branch_) r_.fail(branch_->where, "branch '" + branch_->name + "' has no 'end'");
         check();
         return std::move(line_);
@@ -145,8 +145,6 @@ public:
 
 private:
     using Handler = void (Parser::*)(const Directive&);
-
-    std::string r_fileName() const { return line_.where.file.empty() ? file_ : line_.where.file; }
 
     void handle(const Directive& d) {
         static const std::unordered_map<std::string, Handler> table = {

@@ -6,12 +6,9 @@
 // --map also draws the main line's map as a PNG (the picture in docs/world.md).
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
-#include "engine/assets/SceneFile.h"
 #include "engine/audio/AudioTypes.h"
-#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsRegistry.h"
 #include "engine/render/RenderTypes.h"
