@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "engine/input/Input.h"
@@ -21,6 +22,7 @@ struct Journey {
     float behind, ahead;  // u of line before and after the start, along +z
     float forwardZ;     // sign of world z along the journey's direction of travel
 };
+void PrintTo(const Journey& j, std::ostream* os) { *os << "journey " << j.number; }
 
 class DrivingEndToEndTest : public DrivingFixture, public ::testing::WithParamInterface<Journey> {
 protected:

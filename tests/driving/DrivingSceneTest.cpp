@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -32,6 +33,7 @@ struct JourneyStart {
     const char* startPiece;
     float forwardZ;         // sign of world z along the journey
 };
+void PrintTo(const JourneyStart& j, std::ostream* os) { *os << "journey " << j.number; }
 
 class DrivingSceneTest : public ::testing::TestWithParam<JourneyStart> {
 protected:
