@@ -1,6 +1,9 @@
 #include "tools/scenegen/MeshBuilder.h"
 
 #include <cmath>
+#include <vector>
+
+#include <stb/stb_easy_font.h>
 
 namespace railcab::world {
 
@@ -63,6 +66,26 @@ void MeshBuilder::cylinder(const Place& at, float radius, float topRadius, float
         } else {
             triangle(b0, b1, top, colour);
         }
+    }
+}
+
+void MeshBuilder::text(const std::string& line, const glm::vec3& centre, const glm::vec3& along, const glm::vec3& normal,
+                       float height, const glm::vec4& colour) {
+    std::vector<char> buffer(line.size() * 300 + 64);
+    char* text = const_cast<char*>(line.c_str());
+    int quads = stb_easy_font_print(0, 0, text, nullptr, buffer.data(), int(buffer.size()));
+    const float glyph = 7;  // font units from the top of a capital to its foot
+    float scale = height / glyph, width = float(stb_easy_font_width(text));
+    glm::vec3 up = glm::normalize(glm::cross(along, normal));
+    if (glm::dot(up, glm::vec3(0, 1, 0)) < 0) up = -up;
+    const float* v = reinterpret_cast<const float*>(buffer.data());
+    auto at = [&](float x, float y) { return centre + along * ((x - width / 2) * scale) + up * ((glyph / 2 - y) * scale); };
+    for (int q = 0; q < quads; ++q) {
+        const float* c = v + q * 16;  // four vertices of x, y, z, colour bytes
+        glm::vec3 a = at(c[0], c[1]), b = at(c[4], c[5]), d = at(c[8], c[9]), e = at(c[12], c[13]);
+        // Wind the glyph so that it faces the reader.
+        if (glm::dot(glm::cross(b - a, d - a), normal) > 0) quad(a, b, d, e, colour);
+        else quad(a, e, d, b, colour);
     }
 }
 

@@ -3,6 +3,7 @@
 // strips, each with a flat vertex colour, appended into one engine::Mesh so that a whole chunk of scenery
 // draws with one material. Shapes are placed by a pose (position and rotation) in the mesh's frame.
 #include <memory>
+#include <string>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -29,6 +30,11 @@ public:
     void cylinder(const Place& at, float radius, float topRadius, float height, int sides, const glm::vec4& colour);
     // One quad from four corners in order around its face (the front is where the corners turn clockwise).
     void quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const glm::vec4& colour);
+
+    // A line of text as flat glyph quads facing `normal`: centred on `centre`, advancing along `along`, glyphs
+    // `height` u tall (stb_easy_font's shapes).
+    void text(const std::string& line, const glm::vec3& centre, const glm::vec3& along, const glm::vec3& normal,
+              float height, const glm::vec4& colour);
 
     bool empty() const { return mesh_->positions.empty(); }
     // The mesh, with bounds and version updated; the builder starts afresh.

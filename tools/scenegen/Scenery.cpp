@@ -234,6 +234,12 @@ void station(MeshBuilder& m, const LineGeometry& g, const StationDef& st, const 
             m.box(board, {0.15f, 2.4f, 0.15f}, palette::kSteel);
             m.box({board.position + glm::vec3(0, 2.4f, 0), board.rotation}, {0.12f, 0.9f, 3.4f}, palette::kSignWhite);
             m.box({board.position + glm::vec3(0, 2.5f, 0), board.rotation}, {0.16f, 0.7f, 3.2f}, palette::kBoardBlue);
+            // The station's name on both faces of the board.
+            glm::vec3 along = board.rotation * glm::vec3(0, 0, 1), across = board.rotation * glm::vec3(1, 0, 0);
+            float size = std::min(0.4f, 3.0f / std::max<float>(1, float(st.name.size())) * 1.4f);
+            for (float face : {-1.f, 1.f})
+                m.text(st.name, board.position + glm::vec3(0, 2.85f, 0) + across * (face * 0.09f),
+                       along * (face > 0 ? 1.f : -1.f), across * face, size, palette::kSignWhite);
         }
         outermost = side > 0 ? std::max(outermost, g.offset(t, st.from) + 8.4) : std::min(outermost, g.offset(t, st.from) - 8.4);
     }
