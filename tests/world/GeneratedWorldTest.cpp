@@ -112,17 +112,24 @@ TEST_F(GeneratedWorld, MenuAndRouteScenesLoad) {
 
 TEST_F(GeneratedWorld, LayoutGroupsStartSwitchedOff) {
     engine::Scene& s = load(kScene);
-    for (const char* name : {"_howarahToLucknow", "_LucknowTohowarah", "_DelhiToAgra", "_AgraToDelhi"}) {
-        engine::Object* group = findAny(s, name);
-        ASSERT_NE(group, nullptr) << name;
-        EXPECT_FALSE(group->activeSelf()) << name;
-        EXPECT_FALSE(group->children().empty()) << name;
+    Json side = sideFile();
+    ASSERT_EQ(side["groups"].size(), 4u);
+    const char* names[] = {"_howarahToLucknow", "_LucknowTohowarah", "_DelhiToAgra", "_AgraToDelhi"};
+    for (size_t g = 0; g < 4; ++g) {
+        const Json& entry = side["groups"][g];
+        EXPECT_EQ(entry["object"], names[g]);
+        engine::Object* group = findAny(s, names[g]);
+        ASSERT_NE(group, nullptr) << names[g];
+        EXPECT_FALSE(group->activeSelf()) << names[g];
+        // Speed signs sit in the group's own folder, named by the limit they set.
+        engine::Object* limits = findAny(s, entry["folders"]["speedLimits"].get<std::string>());
+        ASSERT_NE(limits, nullptr) << names[g];
+        EXPECT_EQ(limits->parent(), group);
+        EXPECT_FALSE(limits->children().empty());
+        for (engine::Object* sign : limits->children())
+            EXPECT_TRUE(sign->name() == "80" || sign->name() == "120") << sign->name();
     }
-    // Speed signs are named by the limit they set.
-    size_t signs = 0;
-    for (engine::Object* child : findAny(s, "_howarahToLucknow")->children())
-        signs += child->name() == "80" || child->name() == "120";
-    EXPECT_EQ(signs, 8u);
+    EXPECT_EQ(findAny(s, "G0 Speed Limits")->children().size(), 8u);
 }
 
 TEST_F(GeneratedWorld, CrossingTrainsWaitClearOfTheLineOnTheirOwnTrack) {

@@ -26,8 +26,26 @@ double groupFacing(const LineDef& line, const std::string& track, const std::str
     return 1;
 }
 
+// The folder of a layout group that holds items of one kind, so that the per-group lists of the scene's
+// controllers can point at them: "G0 Speed Limits", "G0 Signals", "G0 Blocks" ...
+engine::Object* groupFolder(engine::Scene& scene, engine::Object* group, size_t index, const std::string& kind,
+                            Json& folders) {
+    static const std::map<std::string, std::pair<const char*, const char*>> byKind = {
+        {"sign", {"speedLimits", "Speed Limits"}},   {"signal", {"signals", "Signals"}},
+        {"aistart", {"signals", "Signals"}},         {"block", {"blocks", "Blocks"}},
+        {"crossing", {"crossings", "Road Crossings"}},
+    };
+    auto it = byKind.find(kind);
+    std::pair<const char*, const char*> folder = it == byKind.end() ? std::make_pair("other", "Other Items") : it->second;
+    std::string name = "G" + std::to_string(index) + " " + folder.second;
+    for (engine::Object* child : group->children())
+        if (child->name() == name) return child;
+    folders[index][folder.first] = name;
+    return place(scene, group, name);
+}
+
 void buildItems(engine::Scene& scene, const LineGeometry& geometry, AssetSink& sink, const std::string& prefix,
-                const std::vector<engine::Object*>& groups, engine::Object* common, ObjectRefs& named) {
+                const std::vector<engine::Object*>& groups, engine::Object* common, ObjectRefs& named, Json& folders) {
     const LineDef& line = geometry.line();
     std::map<std::string, int> counts;
     std::vector<const ItemDef*> order;
@@ -43,7 +61,7 @@ void buildItems(engine::Scene& scene, const LineGeometry& geometry, AssetSink& s
         if (group != item.values.end() && group->second != "all") {
             size_t g = std::stoul(group->second);
             if (g >= groups.size()) throw SourceError(item.where.file, item.where.line, "no layout group " + group->second);
-            parent = groups[g];
+            parent = groupFolder(scene, groups[g], g, item.kind, folders);
             facing = groupFacing(line, item.track, group->second);
             label += " G" + group->second;
         }
@@ -101,12 +119,14 @@ Json buildJourney(engine::Scene& scene, const LineGeometry& g, const BuiltLine& 
                                           g.trackPose(track, near - 600 * ahead), ahead);
         addTrigger(*approach, {8, 6, 4}, {0, 3, 0});
         addRegistered(*approach, "StationSignalLights", {{"_comingStationNo", st.number}});
+        std::string missedName;
         if (last) {
             addRegistered(*platform, "LevelComplete");
         } else {
             engine::Object* missed = marker(scene, folder, base + " Missed Stop", g.trackPose(track, far + 25 * ahead), ahead);
             addTrigger(*missed, {8, 6, 4}, {0, 3, 0});
             addRegistered(*missed, "MidStationNotStopSimFail");
+            missedName = missed->name();
             addRegistered(*platform, "MidStationWait");
         }
         std::string stopName = tag + " Stop " + std::to_string(i + 1);
@@ -119,6 +139,7 @@ Json buildJourney(engine::Scene& scene, const LineGeometry& g, const BuiltLine& 
                                {"chainage", stop.chainage},
                                {"volume", platform->name()},
                                {"approach", approach->name()},
+                               {"missedStop", missedName},
                                {"position", vec(g.trackPose(track, stop.chainage).position)}});
     }
     size_t startIndex = pieceAt(chain.specs, plan.startChainage);
@@ -177,14 +198,16 @@ DrivingSceneResult buildDrivingScene(engine::Scene& scene, const LineGeometry& g
         groups.back()->setActive(false);  // the journey's own set is switched on at level start
     }
     engine::Object* common = place(scene, top, "Line Items");
-    buildItems(scene, geometry, sink, assetPrefix, groups, common, named);
+    Json folders = Json::array();
+    for (size_t g = 0; g < groups.size(); ++g) folders.push_back(Json::object());
+    buildItems(scene, geometry, sink, assetPrefix, groups, common, named, folders);
 
     engine::Object* journeys = place(scene, top, "Journeys");
     Json list = Json::array();
     for (const JourneyDef& j : line.journeys) list.push_back(buildJourney(scene, geometry, result.line, j, journeys));
-    Json groupNames = Json::array();
-    for (const char* name : kGroupNames) groupNames.push_back(name);
-    result.journeys = {{"scene", scene.name()}, {"groups", groupNames}, {"journeys", list}};
+    Json groupList = Json::array();
+    for (size_t g = 0; g < groups.size(); ++g) groupList.push_back({{"object", kGroupNames[g]}, {"folders", folders[g]}});
+    result.journeys = {{"scene", scene.name()}, {"groups", groupList}, {"journeys", list}};
 
     if (options.lightsAndCamera) {
         glm::vec3 firstStart = line.journeys.empty() ? glm::vec3(line.start) : glm::vec3(line.journeys.front().start);

@@ -51,7 +51,7 @@ void bogies(MeshBuilder& m, float length) {
         float z = side * (length / 2 - 3.6f);
         m.box({{0, 0.25f, z}}, {2.3f, 0.55f, 3.4f}, palette::kDark);
         for (float dz : {-0.9f, 0.9f})
-            m.cylinder({{-0.85f, 0.45f, z + dz}, across()}, 0.45f, 0.45f, 1.7f, 10, palette::kSteel);
+            m.cylinder({{-0.8f, 0.42f, z + dz}, across()}, 0.42f, 0.42f, 1.6f, 10, palette::kDark);
     }
     m.box({{0, 0.75f, 0}}, {2.9f, 0.45f, length - 0.6f}, palette::kDark);
     for (float side : {-1.f, 1.f}) m.box({{0, 0.9f, side * (length / 2 - 0.2f)}}, {2.2f, 0.35f, 0.4f}, palette::kDark);
