@@ -13,7 +13,7 @@ namespace {
 constexpr double kDeg = M_PI / 180;
 
 // The cubic Hermite point of a piece in its local frame, as the track evaluates it.
-glm::dvec3 hermite(const PieceSpec& p, double t) {
+glm::dvec3 hermite(const PiecePlan& p, double t) {
     glm::dvec3 end(p.endPosition);
     double L = glm::length(end);
     glm::dvec3 t1(0, 0, L * p.strength);
@@ -24,9 +24,9 @@ glm::dvec3 hermite(const PieceSpec& p, double t) {
 }
 
 // Largest distance between the pieces' curves and the described track.
-double worstDeviation(const LineGeometry& g, const TrackDef& track, const std::vector<PieceSpec>& pieces) {
+double worstDeviation(const LineGeometry& g, const TrackDef& track, const std::vector<PiecePlan>& pieces) {
     double worst = 0;
-    for (const PieceSpec& p : pieces) {
+    for (const PiecePlan& p : pieces) {
         glm::dquat r(p.rotation);
         for (int i = 1; i < 10; ++i) {
             glm::dvec3 world = glm::dvec3(p.position) + r * hermite(p, i / 10.0);
@@ -41,7 +41,7 @@ double worstDeviation(const LineGeometry& g, const TrackDef& track, const std::v
     return worst;
 }
 
-bool aligned(const PieceSpec& a, const PieceSpec& b) {
+bool aligned(const PiecePlan& a, const PiecePlan& b) {
     glm::vec3 d = pieceEnd(a) - b.position;
     glm::quat ra = pieceEndRotation(a), rb = b.rotation;
     float dot = std::min(1.0f, std::abs(ra.x * rb.x + ra.y * rb.y + ra.z * rb.z + ra.w * rb.w));
@@ -99,7 +99,7 @@ TEST(PieceLayout, ChainsJoinAndFollowTheirCurves) {
                               "t.route");
     LineGeometry g(line);
     for (const TrackDef& t : line.tracks) {
-        std::vector<PieceSpec> pieces = trackPieces(g, t);
+        std::vector<PiecePlan> pieces = trackPieces(g, t);
         ASSERT_GT(pieces.size(), 600u);
         for (size_t i = 0; i + 1 < pieces.size(); ++i) {
             ASSERT_TRUE(aligned(pieces[i], pieces[i + 1])) << t.name << " join " << i;
@@ -121,8 +121,8 @@ TEST(PieceLayout, BranchesStartOnTheirSwitch) {
                               "branch Y track=B at=200\ncurve radius=300 angle=8\nstraight 100\nend\n",
                               "t.route");
     LineGeometry g(line);
-    std::vector<PieceSpec> main = trackPieces(g, *line.track("B"));
-    std::vector<PieceSpec> branch = branchPieces(g, line.branches[0]);
+    std::vector<PiecePlan> main = trackPieces(g, *line.track("B"));
+    std::vector<PiecePlan> branch = branchPieces(g, line.branches[0]);
     size_t approach = pieceAt(main, 199.9);
     EXPECT_DOUBLE_EQ(main[approach].to, 200);
     EXPECT_TRUE(aligned(main[approach], branch.front()));

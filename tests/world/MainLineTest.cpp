@@ -67,8 +67,8 @@ TEST_P(EveryRoute, EveryStartPoseLiesOnItsTrackFacingAlongIt) {
         double facing = on.heading + (j.reverse ? 180 : 0);
         EXPECT_LT(headingDifference(facing, j.yaw), 0.5) << "journey " << j.number;
         // The start piece itself passes the pose: it is cut from the same curve.
-        std::vector<PieceSpec> pieces = trackPieces(*geometry, *plan.track);
-        const PieceSpec& start = pieces[pieceAt(pieces, plan.startChainage)];
+        std::vector<PiecePlan> pieces = trackPieces(*geometry, *plan.track);
+        const PiecePlan& start = pieces[pieceAt(pieces, plan.startChainage)];
         EXPECT_LE(start.from, plan.startChainage);
         EXPECT_GE(start.to, plan.startChainage);
     }

@@ -142,7 +142,7 @@ Json buildJourney(engine::Scene& scene, const LineGeometry& g, const BuiltLine& 
                                {"missedStop", missedName},
                                {"position", vec(g.trackPose(track, stop.chainage).position)}});
     }
-    size_t startIndex = pieceAt(chain.specs, plan.startChainage);
+    size_t startIndex = pieceAt(chain.plans, plan.startChainage);
     return {{"journey", j.number},
             {"track", track.name},
             {"routeObject", chain.object->name()},

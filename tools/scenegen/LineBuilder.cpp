@@ -18,12 +18,12 @@ std::string pieceName(const std::string& prefix, size_t i) {
 }
 
 BuiltTrack buildChain(engine::Scene& scene, engine::Object* parent, const std::string& name,
-                      std::vector<PieceSpec> specs) {
+                      std::vector<PiecePlan> plans) {
     BuiltTrack built;
     built.object = place(scene, parent, name);
-    built.specs = std::move(specs);
-    for (size_t i = 0; i < built.specs.size(); ++i) {
-        const PieceSpec& s = built.specs[i];
+    built.plans = std::move(plans);
+    for (size_t i = 0; i < built.plans.size(); ++i) {
+        const PiecePlan& s = built.plans[i];
         engine::Object* o = place(scene, built.object, pieceName(name, i), s.position, s.rotation);
         o->addComponent<engine::MeshFilter>();
         Track* t = o->addComponent<Track>();
@@ -54,7 +54,7 @@ BuiltLine buildLine(engine::Scene& scene, const LineGeometry& geometry, engine::
         BuiltTrack& main = built.tracks.at(b.track);
         BuiltTrack branch = buildChain(scene, main.object, "Branch " + b.name, branchPieces(geometry, b));
         // The approach piece keeps the main line as its next piece; the switch relinks it at run time.
-        Track* approach = main.pieces[pieceAt(main.specs, b.at - 1e-6)];
+        Track* approach = main.pieces[pieceAt(main.plans, b.at - 1e-6)];
         branch.pieces.front()->_prevTrack = approach;
         built.branches[b.name] = std::move(branch);
     }

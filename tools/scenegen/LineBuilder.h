@@ -14,8 +14,8 @@ namespace railcab::world {
 
 struct BuiltTrack {
     engine::Object* object = nullptr;  // the route object
-    std::vector<PieceSpec> specs;
-    std::vector<Oxbrin::Track::Track*> pieces;  // same order as specs
+    std::vector<PiecePlan> plans;
+    std::vector<Oxbrin::Track::Track*> pieces;  // same order as plans
 };
 
 struct BuiltLine {

@@ -18,13 +18,13 @@ FloatPose toFloat(const TrackPose& p) {
 
 // Local end computed in double from the single-precision poses the scene stores, so that start times end
 // lands on the next piece's stored start as closely as floats allow.
-PieceSpec piece(double from, double to, const FloatPose& a, const FloatPose& b) {
+PiecePlan piece(double from, double to, const FloatPose& a, const FloatPose& b) {
     glm::dquat ra(a.rotation), rb(b.rotation);
     glm::dvec3 local = glm::conjugate(ra) * (glm::dvec3(b.position) - glm::dvec3(a.position));
     glm::dquat endRot = glm::normalize(glm::conjugate(ra) * rb);
     glm::dvec3 endForward = endRot * glm::dvec3(0, 0, 1);
     double angle = std::acos(std::clamp(endForward.z, -1.0, 1.0));
-    PieceSpec p;
+    PiecePlan p;
     p.from = from;
     p.to = to;
     p.position = a.position;
@@ -35,7 +35,7 @@ PieceSpec piece(double from, double to, const FloatPose& a, const FloatPose& b) 
     return p;
 }
 
-std::vector<PieceSpec> cut(const std::vector<double>& breaks, double maxPiece,
+std::vector<PiecePlan> cut(const std::vector<double>& breaks, double maxPiece,
                            const std::function<TrackPose(double)>& poseAt) {
     std::vector<double> samples;
     for (size_t i = 0; i + 1 < breaks.size(); ++i) {
@@ -46,7 +46,7 @@ std::vector<PieceSpec> cut(const std::vector<double>& breaks, double maxPiece,
     samples.push_back(breaks.back());
     std::vector<FloatPose> poses;
     for (double s : samples) poses.push_back(toFloat(poseAt(s)));
-    std::vector<PieceSpec> out;
+    std::vector<PiecePlan> out;
     for (size_t i = 0; i + 1 < samples.size(); ++i) out.push_back(piece(samples[i], samples[i + 1], poses[i], poses[i + 1]));
     return out;
 }
@@ -58,21 +58,21 @@ double arcStrength(double angle) {
     return 2 * std::tan(angle / 4) / std::sin(angle / 2);
 }
 
-std::vector<PieceSpec> trackPieces(const LineGeometry& geometry, const TrackDef& track) {
+std::vector<PiecePlan> trackPieces(const LineGeometry& geometry, const TrackDef& track) {
     return cut(geometry.breaks(track), geometry.line().maxPiece,
                [&](double s) { return geometry.trackPose(track, s); });
 }
 
-std::vector<PieceSpec> branchPieces(const LineGeometry& geometry, const BranchDef& branch) {
+std::vector<PiecePlan> branchPieces(const LineGeometry& geometry, const BranchDef& branch) {
     return cut(geometry.branchAlignment(branch).joints(), geometry.line().maxPiece,
                [&](double u) { return geometry.branchPose(branch, u); });
 }
 
-glm::vec3 pieceEnd(const PieceSpec& p) { return p.position + p.rotation * p.endPosition; }
-glm::quat pieceEndRotation(const PieceSpec& p) { return p.rotation * p.endRotation; }
+glm::vec3 pieceEnd(const PiecePlan& p) { return p.position + p.rotation * p.endPosition; }
+glm::quat pieceEndRotation(const PiecePlan& p) { return p.rotation * p.endRotation; }
 
-size_t pieceAt(const std::vector<PieceSpec>& pieces, double s) {
-    auto it = std::upper_bound(pieces.begin(), pieces.end(), s, [](double v, const PieceSpec& p) { return v < p.to; });
+size_t pieceAt(const std::vector<PiecePlan>& pieces, double s) {
+    auto it = std::upper_bound(pieces.begin(), pieces.end(), s, [](double v, const PiecePlan& p) { return v < p.to; });
     if (it == pieces.end()) return pieces.size() - 1;
     return static_cast<size_t>(it - pieces.begin());
 }

@@ -10,7 +10,7 @@
 
 namespace railcab::world {
 
-struct PieceSpec {
+struct PiecePlan {
     double from = 0, to = 0;         // chainage (or distance along a branch) of the two ends, u
     glm::vec3 position{0};           // world start, u
     glm::quat rotation{1, 0, 0, 0};  // world start rotation
@@ -24,15 +24,15 @@ struct PieceSpec {
 double arcStrength(double angle);
 
 // Pieces of `track` over the whole line, no longer than the line's maxPiece.
-std::vector<PieceSpec> trackPieces(const LineGeometry& geometry, const TrackDef& track);
+std::vector<PiecePlan> trackPieces(const LineGeometry& geometry, const TrackDef& track);
 // Pieces of a branch, from its switch to its end.
-std::vector<PieceSpec> branchPieces(const LineGeometry& geometry, const BranchDef& branch);
+std::vector<PiecePlan> branchPieces(const LineGeometry& geometry, const BranchDef& branch);
 
 // The world end of a piece as the track computes it in single precision: start pose times local end.
-glm::vec3 pieceEnd(const PieceSpec& p);
-glm::quat pieceEndRotation(const PieceSpec& p);
+glm::vec3 pieceEnd(const PiecePlan& p);
+glm::quat pieceEndRotation(const PiecePlan& p);
 
 // Index of the piece holding chainage s (clamped to the first and last piece).
-size_t pieceAt(const std::vector<PieceSpec>& pieces, double s);
+size_t pieceAt(const std::vector<PiecePlan>& pieces, double s);
 
 }  // namespace railcab::world
