@@ -40,12 +40,14 @@ void sign(ItemContext& c) {
     addTrigger(*o, {8, 6, 2}, {0, 3, 0});
     addRegistered(*o, "SpeedLimitDefined");
     MeshBuilder m;
-    m.cylinder({}, 0.08f, 0.08f, 3.2f, 8, palette::kSteel);
-    m.cylinder({{0, 3.4f, 0}, glm::angleAxis(float(M_PI) / 2, glm::vec3(1, 0, 0))}, 0.6f, 0.6f, 0.06f, 16,
-               palette::kSignWhite);
-    m.cylinder({{0, 3.4f, -0.01f}, glm::angleAxis(float(M_PI) / 2, glm::vec3(1, 0, 0))}, 0.7f, 0.7f, 0.04f, 16,
-               palette::kSignalRed);
-    model(c, o, "Post", -3.2f, m);
+    m.cylinder({{0, 0, 0.12f}}, 0.08f, 0.08f, 3.4f, 8, palette::kSteel);
+    // A white disc in a red ring facing the oncoming driver (-Z), with the limit on it.
+    glm::quat face = glm::angleAxis(-float(M_PI) / 2, glm::vec3(1, 0, 0));  // the discs' caps towards -Z
+    m.cylinder({{0, 3.4f, 0.03f}, face}, 0.6f, 0.6f, 0.06f, 16, palette::kSignWhite);
+    m.cylinder({{0, 3.4f, 0.03f}, face}, 0.7f, 0.7f, 0.04f, 16, palette::kSignalRed);
+    m.text(limit, {0, 3.4f, -0.035f}, {1, 0, 0}, {0, 0, -1}, 0.32f, palette::kDark);
+    // The post stands a little before the volume, clear of the overhead-line masts.
+    model(c, o, "Post", -3.2f, m)->setLocalPosition({-3.2f, 0, -10});
 }
 
 // A lamp of the signal head: `lit` ones glow; a lamp whose renderer starts switched off waits for its turn.

@@ -167,8 +167,14 @@ void countryside(MeshBuilder& m, const LineGeometry& g, double s0, double s1, co
 void overheadLine(MeshBuilder& m, const LineGeometry& g, double s0, double s1, const glm::vec3& origin) {
     const LineDef& line = g.line();
     const double spacing = 50;
+    auto crossed = [&](double s) {
+        for (const ItemDef& i : line.items)
+            if ((i.kind == "crossing" || (i.kind == "signal" && i.values.count("ai"))) && std::abs(s - i.at) < 10) return true;
+        return false;
+    };
     for (double s = std::ceil(s0 / spacing) * spacing; s < s1; s += spacing) {
-        if (nearBridge(line, s, 5)) continue;
+        // No mast on a bridge, a road or a crossing line; the wire spans the gap.
+        if (nearBridge(line, s, 5) || crossed(s)) continue;
         for (const TrackDef& t : line.tracks) {
             double d = g.offset(t, s);
             Span bed = bedSpan(g, s);
