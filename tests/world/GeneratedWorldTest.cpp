@@ -154,3 +154,17 @@ TEST_F(GeneratedWorld, CrossingTrainsWaitClearOfTheLineOnTheirOwnTrack) {
         EXPECT_EQ(train->children().front()->tag(), "ai_train") << n;
     }
 }
+
+TEST_F(GeneratedWorld, SwitchVolumesGuardTheSiding) {
+    engine::Scene& s = load(kScene);
+    engine::Object* approach = findAny(s, "Switch Goods Approach");
+    engine::Object* boundary = findAny(s, "Switch Goods Boundary");
+    engine::Object* branch = findAny(s, "Branch Goods 0001");
+    ASSERT_TRUE(approach && boundary && branch);
+    // In the set of the journeys that run towards the switch (8, forward on track B).
+    EXPECT_EQ(approach->parent()->parent()->name(), "_AgraToDelhi");
+    engine::Vec3 toSwitch = branch->position() - approach->position();
+    EXPECT_NEAR(glm::length(toSwitch), 150, 0.5f);
+    EXPECT_GT(glm::dot(toSwitch, approach->forward()), 149);
+    EXPECT_LT(glm::length(boundary->position() - branch->position()), 0.01f);
+}

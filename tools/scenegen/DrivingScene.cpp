@@ -33,7 +33,7 @@ engine::Object* groupFolder(engine::Scene& scene, engine::Object* group, size_t 
     static const std::map<std::string, std::pair<const char*, const char*>> byKind = {
         {"sign", {"speedLimits", "Speed Limits"}},   {"signal", {"signals", "Signals"}},
         {"aistart", {"signals", "Signals"}},         {"block", {"blocks", "Blocks"}},
-        {"crossing", {"crossings", "Road Crossings"}},
+        {"crossing", {"crossings", "Road Crossings"}}, {"switch", {"switches", "Switches"}},
     };
     auto it = byKind.find(kind);
     std::pair<const char*, const char*> folder = it == byKind.end() ? std::make_pair("other", "Other Items") : it->second;
@@ -69,6 +69,44 @@ void buildItems(engine::Scene& scene, const LineGeometry& geometry, AssetSink& s
         ItemContext c{scene, geometry, track, item, parent, sink, prefix, geometry.trackPose(track, item.at), facing,
                       label + " " + std::to_string(++counts[label]), named};
         build(c);
+    }
+}
+
+// For each branch, the switch approach volume 150 u before the switch, which offers the player the choice, and
+// the boundary volume around the switch, which locks it while the train is on it; both in the layout group
+// whose journeys run towards the switch (the first one that does).
+void buildSwitches(engine::Scene& scene, const LineGeometry& g, const BuiltLine& built, const std::vector<engine::Object*>& groups,
+                   Json& folders) {
+    const LineDef& line = g.line();
+    for (const BranchDef& b : line.branches) {
+        const JourneyDef* towards = nullptr;
+        for (const JourneyDef& j : line.journeys)
+            if (j.track == b.track && !j.reverse && !towards) towards = &j;
+        if (!towards) continue;
+        const BuiltTrack& main = built.tracks.at(b.track);
+        size_t approach = pieceAt(main.plans, b.at - 1e-6);
+        if (approach + 1 >= main.pieces.size()) continue;
+        engine::Object* folder = groupFolder(scene, groups[size_t(towards->group)], size_t(towards->group), "switch", folders);
+        const TrackDef& track = *line.track(b.track);
+        TrackPose before = g.trackPose(track, b.at - 150), at = g.trackPose(track, b.at);
+        ObjectRefs refs{{"approach", &main.pieces[approach]->object()},
+                        {"main", &main.pieces[approach + 1]->object()},
+                        {"branch", &built.branches.at(b.name).pieces.front()->object()}};
+        bool branchRight = b.segments.front().angle > 0;
+        engine::Object* volume = place(scene, folder, "Switch " + b.name + " Approach", glm::vec3(before.position),
+                                       glm::quat(before.rotation));
+        addTrigger(*volume, {8, 6, 4}, {0, 3, 0});
+        // The journeys keep to the main line, on the other side from the branch.
+        addRegistered(*volume, "DefinedSwitchTrack",
+                      {{"_currentTrack", "approach"},
+                       {"_leftTrack", branchRight ? "main" : "branch"},
+                       {"_rightTrack", branchRight ? "branch" : "main"},
+                       {"_turnSide", branchRight ? "left" : "right"}},
+                      refs);
+        engine::Object* boundary = place(scene, folder, "Switch " + b.name + " Boundary", glm::vec3(at.position),
+                                         glm::quat(at.rotation));
+        addTrigger(*boundary, {14, 6, 40}, {0, 3, 0});
+        addRegistered(*boundary, "TrainSwitchBoundary");
     }
 }
 
@@ -201,6 +239,7 @@ DrivingSceneResult buildDrivingScene(engine::Scene& scene, const LineGeometry& g
     Json folders = Json::array();
     for (size_t g = 0; g < groups.size(); ++g) folders.push_back(Json::object());
     buildItems(scene, geometry, sink, assetPrefix, groups, common, named, folders);
+    buildSwitches(scene, geometry, result.line, groups, folders);
 
     engine::Object* journeys = place(scene, top, "Journeys");
     Json list = Json::array();
