@@ -6,6 +6,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "tools/scenegen/ItemBuilders.h"
 #include "tools/scenegen/JourneyPlan.h"
@@ -200,6 +201,66 @@ Json buildJourney(engine::Scene& scene, const LineGeometry& g, const BuiltLine& 
             {"stations", stationList}};
 }
 
+void nameAll(engine::Object* o, ObjectRefs& names) {
+    names.emplace(o->name(), o);
+    for (engine::Object* c : o->children()) nameAll(c, names);
+}
+
+// The scene's controllers on the objects the game looks up by name, wired to the route objects, start
+// pieces, stop markers and scenery sets of journeys 1 to 8. Their types are registered by the game; until
+// one is, its object is there without it.
+void buildControllers(engine::Scene& scene, const Json& journeys, const Json& groups) {
+    ObjectRefs names;
+    for (engine::Object* r : scene.roots()) nameAll(r, names);
+    Json routes = Json::array(), starts = Json::array(), destinations = Json::array(), stations = Json::array();
+    Json stops = Json::object();
+    const char* stopLists[] = {"_nextLevelObjectHP", "_nextLevelObjectHM", "_nextLevelObjectPL", "_nextLevelObjectLP",
+                               "_nextLevelObjectHL", "_nextLevelObjectLH", "_nextLevelObjectDA", "_nextLevelObjectAD"};
+    for (int n = 1; n <= 8; ++n) {
+        auto j = std::find_if(journeys.begin(), journeys.end(), [&](const Json& e) { return e["journey"] == n; });
+        if (j == journeys.end()) return;  // not the built-in driving scene
+        routes.push_back((*j)["routeObject"]);
+        starts.push_back((*j)["startPiece"]);
+        destinations.push_back((*j)["destinationObject"]);
+        stations.push_back((*j)["stationsObject"]);
+        stops[stopLists[n - 1]] = (*j)["stopMarkers"];
+    }
+    Json engines = Json::array(), coaches = Json::array(), limits = Json::array(), signals = Json::array();
+    for (int slot = 1; slot <= 6; ++slot) {
+        engines.push_back("trains/locomotive-" + std::to_string(slot) + ".prefab.json");
+        coaches.push_back("trains/coach-set-" + std::to_string(slot) + ".prefab.json");
+    }
+    Json sets = Json::object();
+    for (size_t g = 0; g < groups.size(); ++g) {
+        sets[kGroupNames[g]] = groups[g]["object"];
+        limits.push_back(groups[g]["folders"].value("speedLimits", ""));
+        signals.push_back(groups[g]["folders"].value("signals", ""));
+    }
+    engine::Object* root = place(scene, nullptr, "Level Controllers");
+    addController(*place(scene, root, "Train Assembly"), "TrainGenerationAdvance",
+                  {{"_allEngineList", engines}, {"_allCoachList", coaches}, {"_CurrentTrackList", starts}}, names);
+    addController(*place(scene, root, "Speed Controller"), "SpeedController", {{"_allJourneyTrackObject", routes}}, names);
+    addController(*place(scene, root, "Level Time and XP"), "LevelTimer", stops, names);
+    engine::Object* scenery = place(scene, root, "Journey Scenery");
+    addController(*scenery, "ActiveObjectAccordingJourney", sets, names);
+    addController(*scenery, "ObjectHideAndShow",
+                  {{"_SpeedLimitObjectList", limits},
+                   {"_LevelCompleteObjectList", destinations},
+                   {"_NextStationObjectList", stations},
+                   {"_HLSignal", signals[0]},
+                   {"_LHSingnal", signals[1]},
+                   {"_DASignal", signals[2]},
+                   {"_ADSingnal", signals[3]}},
+                  names);
+    addController(*place(scene, root, "GameController"), "GameController", Json::object(), names);
+    addController(*place(scene, root, "Sound Manager All Sources"), "SoundManager", Json::object(), names);
+    addController(*place(scene, root, "TrainSwitch"), "TrainSwitch", Json::object(), names);
+    engine::Object* blast = place(scene, root, "blast_particle");
+    auto* particles = blast->addComponent<engine::ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->looping = false;
+}
+
 }  // namespace
 
 void buildLights(engine::Scene& scene, AssetSink& sink, const glm::vec3& cameraAt) {
@@ -248,7 +309,8 @@ DrivingSceneResult buildDrivingScene(engine::Scene& scene, const LineGeometry& g
     for (size_t g = 0; g < groups.size(); ++g) groupList.push_back({{"object", kGroupNames[g]}, {"folders", folders[g]}});
     result.journeys = {{"scene", scene.name()}, {"groups", groupList}, {"journeys", list}};
 
-    if (options.lightsAndCamera) {
+    if (options.sceneObjects) {
+        buildControllers(scene, list, groupList);
         glm::vec3 firstStart = line.journeys.empty() ? glm::vec3(line.start) : glm::vec3(line.journeys.front().start);
         buildLights(scene, sink, firstStart);
     }

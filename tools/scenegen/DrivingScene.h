@@ -17,7 +17,7 @@ struct DrivingSceneResult {
 
 struct DrivingSceneOptions {
     engine::Object* parent = nullptr;  // everything goes under it (a bundle's template root); null: scene roots
-    bool lightsAndCamera = true;       // a sun, render settings and a camera
+    bool sceneObjects = true;  // a sun, render settings, a camera and the level controllers: a scene has them, a route template not
 };
 
 // Fills `scene`; meshes and materials the scene refers to go into `sink` under `assetPrefix` (for example

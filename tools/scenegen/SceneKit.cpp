@@ -1,9 +1,11 @@
 #include "tools/scenegen/SceneKit.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/core/Prefab.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
@@ -65,16 +67,38 @@ engine::Object* place(engine::Scene& scene, engine::Object* parent, const std::s
     return o;
 }
 
-engine::Behaviour* addRegistered(engine::Object& object, const std::string& type, const Json& fields,
-                                 const ObjectRefs& refs) {
+namespace {
+
+// Resolves template references to path-only prefabs: the scene file records the path, the game loads it.
+class TemplatePaths : public engine::AssetResolver {
+public:
+    std::shared_ptr<engine::Asset> load(const std::string& path, std::type_index type, std::string& error) override {
+        if (type != std::type_index(typeid(engine::Prefab))) {
+            error = "only template paths can be set here: " + path;
+            return nullptr;
+        }
+        auto prefab = std::make_shared<engine::Prefab>();
+        prefab->setPath(path);
+        return prefab;
+    }
+};
+
+engine::Behaviour* add(engine::Object& object, const std::string& type, const Json& fields, const ObjectRefs& refs,
+                       bool strict) {
     const engine::TypeRegistry& registry = engine::TypeRegistry::instance();
     const engine::TypeInfo* info = registry.find(type);
     if (!info) return nullptr;
     engine::Behaviour* b = registry.addComponent(object, type);
+    TemplatePaths templates;
     engine::ReadContext ctx;
+    ctx.assets = &templates;
     for (const auto& [id, target] : refs) ctx.registerObject(id, target);
     for (const auto& [name, value] : fields.items()) {
         const engine::FieldInfo* field = info->field(name);
+        if (!field && !strict) {
+            std::fprintf(stderr, "railcab-scenegen: note: %s has no field %s; left unset\n", type.c_str(), name.c_str());
+            continue;
+        }
         if (!field) throw std::runtime_error(type + " has no field " + name);
         try {
             field->read(info->self(*b), value, ctx);
@@ -88,6 +112,18 @@ engine::Behaviour* addRegistered(engine::Object& object, const std::string& type
         throw std::runtime_error(type + ": " + e.what());
     }
     return b;
+}
+
+}  // namespace
+
+engine::Behaviour* addRegistered(engine::Object& object, const std::string& type, const Json& fields,
+                                 const ObjectRefs& refs) {
+    return add(object, type, fields, refs, true);
+}
+
+engine::Behaviour* addController(engine::Object& object, const std::string& type, const Json& fields,
+                                 const ObjectRefs& refs) {
+    return add(object, type, fields, refs, false);
 }
 
 void addTrigger(engine::Object& object, const glm::vec3& size, const glm::vec3& center) {

@@ -53,6 +53,12 @@ using ObjectRefs = std::map<std::string, engine::Object*>;
 engine::Behaviour* addRegistered(engine::Object& object, const std::string& type, const Json& fields = Json::object(),
                                  const ObjectRefs& refs = {});
 
+// The same for the scene's controllers, which are wired before their types settle: a field the type does
+// not have is left unset with a note on stderr instead of failing the build. Template fields take asset
+// paths of prefab files ("trains/locomotive-1.prefab.json").
+engine::Behaviour* addController(engine::Object& object, const std::string& type, const Json& fields,
+                                 const ObjectRefs& refs);
+
 // A box trigger volume of `size` (u) centred `center` above the object's origin.
 void addTrigger(engine::Object& object, const glm::vec3& size, const glm::vec3& center);
 
