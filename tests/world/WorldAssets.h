@@ -7,13 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/EngineSetup.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/PhysicsRegistry.h"
-#include "engine/render/RenderAssets.h"
-#include "engine/render/RenderTypes.h"
-#include "game/registry.h"
 #include "game/track/Track.h"
 
 namespace world_test {
@@ -23,30 +19,19 @@ using Oxbrin::Track::Track;
 
 inline const char* const kScene = "Dezora ve Ravedav";
 
-inline std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
 
 class GeneratedWorld : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         engine::TypeRegistry& types = engine::TypeRegistry::instance();
-        if (!types.find("Oxbrin.Track.Track")) {
-            engine::registerPhysicsTypes(types);
-            engine::registerRenderTypes(types);
-            engine::registerAudioTypes(types);
-            registerGameTypes(types);
-        }
+        if (!types.find("Oxbrin.Track.Track")) registerAllTypes(types);
     }
 
     void SetUp() override { registerLoaders(assets); }
 
     static void registerLoaders(engine::AssetDatabase& assets) {
         assets.addRoot(RAILCAB_ASSETS_DIR);
-        assets.registerLoader(".material.json", [](const engine::AssetFile& f, std::string& e) -> std::shared_ptr<engine::Asset> {
-            return engine::loadMaterialText(f.bytes, f.path, f.reader, e);
-        });
-        assets.registerLoader(".glb", [](const engine::AssetFile& f, std::string& e) -> std::shared_ptr<engine::Asset> {
-            return engine::loadMeshBytes(bytesOf(f.bytes), f.path, e);
-        });
+        registerAssetLoaders(assets);
     }
 
     engine::Scene& load(const std::string& name) {

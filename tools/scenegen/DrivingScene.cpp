@@ -206,40 +206,32 @@ void nameAll(engine::Object* o, ObjectRefs& names) {
     for (engine::Object* c : o->children()) nameAll(c, names);
 }
 
-// The scene's controllers on the objects the game looks up by name, wired to the route objects, start
-// pieces, stop markers and scenery sets of journeys 1 to 8. Their types are registered by the game; until
+// The scene's level controllers on the objects the game looks up by name, wired to the stop markers, station
+// and destination objects and scenery sets of journeys 1 to 8. Their types are registered by the game; until
 // one is, its object is there without it.
 void buildControllers(engine::Scene& scene, const Json& journeys, const Json& groups) {
     ObjectRefs names;
     for (engine::Object* r : scene.roots()) nameAll(r, names);
-    Json routes = Json::array(), starts = Json::array(), destinations = Json::array(), stations = Json::array();
+    Json destinations = Json::array(), stations = Json::array();
     Json stops = Json::object();
     const char* stopLists[] = {"_nextLevelObjectHP", "_nextLevelObjectHM", "_nextLevelObjectPL", "_nextLevelObjectLP",
                                "_nextLevelObjectHL", "_nextLevelObjectLH", "_nextLevelObjectDA", "_nextLevelObjectAD"};
     for (int n = 1; n <= 8; ++n) {
         auto j = std::find_if(journeys.begin(), journeys.end(), [&](const Json& e) { return e["journey"] == n; });
         if (j == journeys.end()) return;  // not the built-in driving scene
-        routes.push_back((*j)["routeObject"]);
-        starts.push_back((*j)["startPiece"]);
         destinations.push_back((*j)["destinationObject"]);
         stations.push_back((*j)["stationsObject"]);
         stops[stopLists[n - 1]] = (*j)["stopMarkers"];
     }
-    Json engines = Json::array(), coaches = Json::array(), limits = Json::array(), signals = Json::array();
-    for (int slot = 1; slot <= 6; ++slot) {
-        engines.push_back("trains/locomotive-" + std::to_string(slot) + ".prefab.json");
-        coaches.push_back("trains/coach-set-" + std::to_string(slot) + ".prefab.json");
-    }
+    Json limits = Json::array(), signals = Json::array();
     Json sets = Json::object();
     for (size_t g = 0; g < groups.size(); ++g) {
         sets[kGroupNames[g]] = groups[g]["object"];
         limits.push_back(groups[g]["folders"].value("speedLimits", ""));
         signals.push_back(groups[g]["folders"].value("signals", ""));
     }
+    // The train assembler and the cab controller come with the cab (DrivingCab.h).
     engine::Object* root = place(scene, nullptr, "Level Controllers");
-    addController(*place(scene, root, "Train Assembly"), "TrainGenerationAdvance",
-                  {{"_allEngineList", engines}, {"_allCoachList", coaches}, {"_CurrentTrackList", starts}}, names);
-    addController(*place(scene, root, "Speed Controller"), "SpeedController", {{"_allJourneyTrackObject", routes}}, names);
     addController(*place(scene, root, "Level Time and XP"), "LevelTimer", stops, names);
     engine::Object* scenery = place(scene, root, "Journey Scenery");
     addController(*scenery, "ActiveObjectAccordingJourney", sets, names);

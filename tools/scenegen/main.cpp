@@ -8,11 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/audio/AudioTypes.h"
+#include "app/EngineSetup.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/PhysicsRegistry.h"
-#include "engine/render/RenderTypes.h"
-#include "game/registry.h"
 #include "tools/scenegen/WorldOutput.h"
 
 namespace {
@@ -34,11 +31,7 @@ int main(int argc, char** argv) {
     }
     if (content.empty() || out.empty() || argc % 2 == 0) return usage();
 
-    engine::TypeRegistry& types = engine::TypeRegistry::instance();
-    engine::registerPhysicsTypes(types);
-    engine::registerRenderTypes(types);
-    engine::registerAudioTypes(types);
-    registerGameTypes(types);
+    registerAllTypes(engine::TypeRegistry::instance());
 
     std::string error;
     if (!railcab::world::writeWorld(content, out, map, error)) {
