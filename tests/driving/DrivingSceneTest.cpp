@@ -74,7 +74,7 @@ TEST_P(DrivingSceneTest, TheChosenTrainStandsAtTheStartAndDrivesTheJourneysWay) 
     ASSERT_TRUE(rt.loadSceneNow("Dezora ve Ravedav", error)) << error;
     engine::Scene& scene = rt.activeScene();
     engine::Object* cab = scene.find("Speed Controller");
-    if (!cab) GTEST_SKIP() << "the generated driving scene holds no cab yet";
+    ASSERT_TRUE(cab) << "the scene generator adds the cab";
     for (const auto& line : log.lines()) EXPECT_NE(line.level, engine::LogLevel::Warning) << line.text;
 
     engine::Object* train = scene.findWithTag("player_train");
