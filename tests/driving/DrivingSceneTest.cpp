@@ -103,6 +103,45 @@ TEST_P(DrivingSceneTest, TheChosenTrainStandsAtTheStartAndDrivesTheJourneysWay) 
     EXPECT_NE(controller->_speed->text, "0 km/h");
 }
 
+// The whole cab on the shipped line: throttle to 30 u/s, brake to rest and hold, then reverse.
+TEST_P(DrivingSceneTest, ThrottleBrakeAndReverseDriveTheShippedTrain) {
+    const JourneyStart& j = GetParam();
+    Pref::set(Keys::SELECTED_JOURNEY, j.number);
+    Pref::set(Keys::QUICK_PLAY, 0);
+    JourneyCatalogue::DetectSelectedJourney();
+    JourneyCatalogue::MenuDefaultTrainAccordingToJourney();
+    std::string error;
+    ASSERT_TRUE(rt.loadSceneNow("Dezora ve Ravedav", error)) << error;
+    run(0.1f);
+    auto* controller = rt.activeScene().find("Speed Controller")->getComponent<SpeedController>();
+    ASSERT_TRUE(controller && controller->enabled());
+    engine::Rigidbody* engine = controller->_engineRigidbody.get();
+    auto alongJourney = [&] { return engine->velocity().z * j.forwardZ; };
+
+    controller->_mySpeedSlider->setValue(30);
+    run(60);  // the target ramps at 0.8 u/s per second and stops just past 30
+    EXPECT_NEAR(glm::length(engine->velocity()), 30, 1);
+    EXPECT_GT(alongJourney(), 29);
+    const float shownKmh = std::stof(controller->_speed->text);
+    EXPECT_NEAR(shownKmh, 3 * 30, 3) << controller->_speed->text;
+
+    controller->PowerBreakbuttonDown();
+    run(40);
+    EXPECT_LT(glm::length(engine->velocity()), 0.05f) << "braked to rest";
+    controller->PowerBreakbuttonUp();
+    const engine::Vec3 held = engine->object().position();
+    run(10);
+    EXPECT_LT(glm::distance(engine->object().position(), held), 0.05f) << "the brakes hold it after release";
+
+    controller->ReverseButton();
+    EXPECT_FALSE(controller->_mySpeedSlider->enabled()) << "a direction change locks the throttle";
+    run(10);
+    ASSERT_TRUE(controller->_mySpeedSlider->enabled()) << "unlocked once the brakes have built up";
+    controller->_mySpeedSlider->setValue(10);
+    run(20);
+    EXPECT_LT(alongJourney(), -5) << "reverse runs against the journey's direction";
+}
+
 INSTANTIATE_TEST_SUITE_P(Journeys, DrivingSceneTest,
                          ::testing::Values(JourneyStart{1, {-99.12f, 50.62f, -172.0f}, "Track A 0012", 1},
                                            JourneyStart{6, {-37.9f, 50.62f, 16001.6f}, "Track A 0673", -1}),

@@ -130,6 +130,13 @@ std::shared_ptr<engine::Mesh> coachMesh(const TrainLook& t) {
     return m.finish();
 }
 
+// Masses of the cars. The cab drives a train through its route's force blocks, which push every cart with at
+// most 5 units of force, while the throttle ramps the target speed at 0.8 u/s per second: a car must weigh
+// well under 5 / 0.8 for the train to keep up with the lever.
+constexpr float kLocomotiveMass = 4.5f;
+constexpr float kCoachMass = 3.5f;
+constexpr float kGoodsWagonMass = 4.0f;  // freight wagons and tankers
+
 // The rigid body, collider and track cart every car carries.
 void makeCart(engine::Object& o, float length, float mass) {
     o.addComponent<Oxbrin::Track::TrackCart>();
@@ -143,7 +150,10 @@ void makeCart(engine::Object& o, float length, float mass) {
 engine::ConfigurableJoint* coupling(engine::Object& o, float length) {
     auto* j = o.addComponent<engine::ConfigurableJoint>();
     j->anchor = {0, 0.9f, -(length + kCouplingGap) / 2};
-    j->xMotion = j->yMotion = j->zMotion = engine::JointMotion::Locked;
+    // Each car is held on its own track by its guide; the coupling only keeps the distance along the train.
+    // Locking all three axes as well would over-constrain the cars on curves and grades.
+    j->xMotion = j->yMotion = engine::JointMotion::Free;
+    j->zMotion = engine::JointMotion::Locked;
     return j;
 }
 
@@ -189,7 +199,7 @@ std::string templateName(const char* kind, const TrainLook& look) {
 engine::Object* buildLocomotive(engine::Scene& s, const TrainLook& t, AssetSink& sink, const std::string& prefix) {
     const float L = kLocomotiveLength;
     engine::Object* root = place(s, nullptr, t.bundle.empty() ? t.name : t.bundle, {}, glm::quat(1, 0, 0, 0), "player_engine");
-    makeCart(*root, L, 90);
+    makeCart(*root, L, kLocomotiveMass);
     coupling(*root, L);
     auto* running = root->addComponent<engine::AudioSource>();
     running->loop = true;
@@ -218,7 +228,7 @@ engine::Object* buildCoachSet(engine::Scene& s, const TrainLook& t, AssetSink& s
     engine::Object* root = place(s, nullptr, t.bundle.empty() ? t.name : t.bundle, {}, glm::quat(1, 0, 0, 0), "player_train");
     // Child 0 marks where the locomotive goes and is replaced by it.
     engine::Object* placeholder = place(s, root, "Placeholder Locomotive");
-    makeCart(*placeholder, kLocomotiveLength, 90);
+    makeCart(*placeholder, kLocomotiveLength, kLocomotiveMass);
     std::shared_ptr<engine::Mesh> mesh = sink.mesh(prefix + "/coach.glb", coachMesh(t));
     auto material = sink.material("materials/world/vertex-colour.material.json", glm::vec4(1));
     std::vector<engine::Object*> coaches;
@@ -227,7 +237,7 @@ engine::Object* buildCoachSet(engine::Scene& s, const TrainLook& t, AssetSink& s
         bool last = i + 1 == t.coaches;
         engine::Object* c = place(s, root, "Coach " + std::to_string(i + 1), {0, 0, z}, glm::quat(1, 0, 0, 0),
                                   last ? "player_last_coach" : "player_coach");
-        makeCart(*c, kCoachLength, t.kind == "tanker" || t.kind == "freight" ? 55 : 40);
+        makeCart(*c, kCoachLength, t.kind == "tanker" || t.kind == "freight" ? kGoodsWagonMass : kCoachMass);
         engine::Object* b = place(s, c, "Body");
         addMesh(*b, mesh, material);
         coaches.push_back(c);
