@@ -3,6 +3,7 @@
 #include "engine/core/Serialization.h"
 #include "game/data/DataRegistry.h"
 #include "game/driving/DrivingRegistry.h"
+#include "game/presentation/PresentationRegistry.h"
 #include "game/track/TrackRegistry.h"
 
 // Each game subsystem registers its types in its own function; call them here.
@@ -10,4 +11,5 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     registerDataTypes(registry);
     Oxbrin::Track::registerTrackTypes(registry);
     registerDrivingTypes(registry);
+    registerPresentationTypes(registry);
 }
