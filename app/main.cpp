@@ -122,7 +122,6 @@ bool applyContentServer(const Options& o, std::string& error) {
     return true;
 }
 
-
 // ---- the run ----
 
 // --journey N writes what the journey list hands to the driving scene, which then starts (build index 1).
