@@ -384,12 +384,14 @@ bool Scene::routineDue(const RoutineState& r, WaitKind phase) const {
 
 void Scene::resumeRoutines(WaitKind phase) {
     if (routines_.empty()) return;
-    std::vector<std::shared_ptr<RoutineState>> snapshot = routines_;
-    for (auto& r : snapshot) {
+    // A snapshot in a reused list: a resumed routine may start or stop others.
+    routineSnapshot_.assign(routines_.begin(), routines_.end());
+    for (auto& r : routineSnapshot_) {
         if (r->stopped || !routineDue(*r, phase)) continue;
         r->routine.resume();
         afterResume(*r);
     }
+    routineSnapshot_.clear();
     std::erase_if(routines_, [](const auto& r) { return r->stopped; });
 }
 
@@ -416,17 +418,19 @@ bool Scene::hasTimedCall(const Behaviour& owner, const std::string& operation) c
 
 void Scene::runTimedCalls() {
     if (timedCalls_.empty()) return;
-    double now = Time::time();
+    const double now = Time::time();
+    // Due calls move to a reused list first: an operation may schedule new calls while it runs.
+    dueCalls_.clear();
+    std::erase_if(timedCalls_, [&](TimedCall& t) {
+        if (!t.target) return true;
+        if (t.dueAt > now + 1e-9) return false;
+        dueCalls_.push_back(std::move(t));
+        return true;
+    });
     // Due calls run in order of their due time; ties keep the order in which they were made.
-    std::vector<TimedCall> due;
-    std::vector<TimedCall> keep;
-    for (auto& t : timedCalls_) {
-        if (!t.target) continue;
-        (t.dueAt <= now + 1e-9 ? due : keep).push_back(std::move(t));
-    }
-    timedCalls_ = std::move(keep);
-    std::stable_sort(due.begin(), due.end(), [](const TimedCall& a, const TimedCall& b) { return a.dueAt < b.dueAt; });
-    for (auto& t : due) {
+    std::stable_sort(dueCalls_.begin(), dueCalls_.end(),
+                     [](const TimedCall& a, const TimedCall& b) { return a.dueAt < b.dueAt; });
+    for (const TimedCall& t : dueCalls_) {
         Behaviour* b = t.target.get();
         if (!b) continue;
         if (t.repeat > 0) {
@@ -436,6 +440,7 @@ void Scene::runTimedCalls() {
         }
         TypeRegistry::instance().call(*b, t.operation);
     }
+    dueCalls_.clear();
 }
 
 // ---------------------------------------------------------------- end of frame

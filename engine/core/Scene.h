@@ -165,6 +165,8 @@ private:
 
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<TimedCall> timedCalls_;
+    std::vector<TimedCall> dueCalls_;                             // reused by runTimedCalls
+    std::vector<std::shared_ptr<RoutineState>> routineSnapshot_;  // reused by resumeRoutines
     long fixedSteps_ = 0;
     int batch_ = 0;
 
