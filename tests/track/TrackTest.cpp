@@ -286,6 +286,8 @@ TEST_F(TrackPiece, FieldsRoundTripThroughTheSceneFormat) {
     EXPECT_NE(text.find("\"EndStop\""), std::string::npos);
     EXPECT_NE(text.find("\"Backward\""), std::string::npos);
 
+    // The original scene goes away with the reset: keep what the copy is compared with.
+    const SimpleTransform expectedEnd = a->endTransform;
     engine::Scene& copy = rt.resetScene("copy");
     engine::ReadContext in;
     engine::readObjects(copy, doc, in);
@@ -294,7 +296,7 @@ TEST_F(TrackPiece, FieldsRoundTripThroughTheSceneFormat) {
     Track* ra = pieces[0];
     EXPECT_EQ(ra->outOfTrack, Track::EndOfLineBehavior::EndStop);
     EXPECT_EQ(ra->curveType, Oxbrin::Track::TrackCurve::CurveType::Hermite);
-    EXPECT_TRUE(ra->endTransform == a->endTransform);
+    EXPECT_TRUE(ra->endTransform == expectedEnd);
     EXPECT_EQ(ra->acceleration->maxForce, 1500);
     EXPECT_EQ(ra->acceleration->direction, Direction::Backward);
     EXPECT_EQ(ra->brakes->maxForce, 0);
