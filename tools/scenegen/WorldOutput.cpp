@@ -12,6 +12,7 @@
 #include "engine/core/Prefab.h"
 #include "tools/scenegen/RouteParser.h"
 #include "tools/scenegen/TrainBuilder.h"
+#include "tools/scenegen/TrainGallery.h"
 
 namespace railcab::world {
 namespace {
@@ -103,7 +104,7 @@ bool writeTrains(const fs::path& fleetFile, const fs::path& out, std::string& er
         if (!writeTemplate(t, "locomotive", buildLocomotive, out, error)) return false;
     for (const TrainLook& t : fleet.coachSets)
         if (!writeTemplate(t, "coach-set", buildCoachSet, out, error)) return false;
-    return true;
+    return writeTrainGalleries(fleet, [&](engine::Scene& s, const AssetSink& sink) { return writeScene(s, sink, out, error); });
 }
 
 }  // namespace
