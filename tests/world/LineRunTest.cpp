@@ -2,6 +2,7 @@
 // blocks, rides the whole track to its far end without leaving it.
 #include <chrono>
 
+#include "engine/assets/AssetBundle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Prefab.h"
@@ -34,27 +35,19 @@ std::vector<Track*> piecesOf(engine::Object& route) {
     return out;
 }
 
-}  // namespace
-
-TEST_P(LineRun, CartRidesToTheFarEnd) {
-    const LineRunCase& run = GetParam();
-    engine::Log::setEcho(false);
-    engine::Runtime rt;
-    rt.setSceneLoader(assets.sceneLoader());
-    std::string error;
-    ASSERT_TRUE(rt.loadSceneNow(kScene, error)) << error;
+// Releases a plain cart at the journey's start pose, facing the way it runs, drives every piece of its route
+// at `targetSpeed` and runs until it stands at the end stop of the far end, or time runs out.
+void rideToTheFarEnd(engine::Runtime& rt, const Json& journey, bool reverse, float targetSpeed /* u/s */) {
     engine::Scene& scene = rt.activeScene();
-
-    Json journey, side = sideFile();
-    for (const Json& j : side["journeys"])
-        if (j["journey"] == run.journey) journey = j;
     engine::Object* route = findAny(scene, journey["routeObject"].get<std::string>());
     ASSERT_NE(route, nullptr);
     std::vector<Track*> pieces = piecesOf(*route);
-    Track* start = findAny(scene, journey["startPiece"].get<std::string>())->getComponent<Track>();
-    Track* last = run.reverse ? pieces.front() : pieces.back();
+    ASSERT_FALSE(pieces.empty());
+    engine::Object* startObject = findAny(scene, journey["startPiece"].get<std::string>());
+    ASSERT_NE(startObject, nullptr);
+    Track* start = startObject->getComponent<Track>();
+    Track* last = reverse ? pieces.front() : pieces.back();
 
-    // A plain cart at the start pose, facing the way the journey runs.
     engine::Vec3 at(journey["start"][0].get<float>(), journey["start"][1].get<float>(), journey["start"][2].get<float>());
     engine::Object* o = scene.createObject("Test Cart");
     o->setPosition(start->NearestPointAbsolute(at).position);
@@ -67,17 +60,15 @@ TEST_P(LineRun, CartRidesToTheFarEnd) {
     box->setCenter({0, 2.4f, 0});
     TrackCart* cart = o->addComponent<TrackCart>();
     cart->_currentTrack = start;
-    cart->cartReversed = run.reverse;
+    cart->cartReversed = reverse;
     cart->clearingDistance = 6;
     for (Track* t : pieces) {
-        t->acceleration->targetSpeed = 60;  // u/s
+        t->acceleration->targetSpeed = targetSpeed;
         t->acceleration->maxForce = 3000;
-        t->acceleration->direction = run.reverse ? Direction::Backward : Direction::Forward;
+        t->acceleration->direction = reverse ? Direction::Backward : Direction::Forward;
     }
 
-    // Until it stands at the end stop of the far end, or time runs out.
     const int maxSteps = 60 * 60 * 10;
-    float worst = 0;
     int steps = 0;
     for (; steps < maxSteps; ++steps) {
         rt.frame(0.02f);
@@ -85,7 +76,6 @@ TEST_P(LineRun, CartRidesToTheFarEnd) {
         ASSERT_NE(on, nullptr) << "left the track after " << steps << " steps at " << engine::math::toString(o->position());
         if (steps % 25 == 0) {
             float off = glm::length(on->NearestPointAbsolute(o->position()).position - o->position());
-            worst = std::max(worst, off);
             ASSERT_LT(off, 1.0f) << "off the rails on " << on->object().name();
         }
         if (on == last && o->getComponent<engine::Rigidbody>()->speed() < 0.5f && steps > 200) break;
@@ -94,9 +84,50 @@ TEST_P(LineRun, CartRidesToTheFarEnd) {
     EXPECT_EQ(cart->CurrentTrack(), last);
 }
 
+}  // namespace
+
+TEST_P(LineRun, CartRidesToTheFarEnd) {
+    const LineRunCase& run = GetParam();
+    engine::Log::setEcho(false);
+    engine::Runtime rt;
+    rt.setSceneLoader(assets.sceneLoader());
+    std::string error;
+    ASSERT_TRUE(rt.loadSceneNow(kScene, error)) << error;
+
+    Json journey, side = sideFile();
+    for (const Json& j : side["journeys"])
+        if (j["journey"] == run.journey) journey = j;
+    rideToTheFarEnd(rt, journey, run.reverse, 60);
+}
+
 INSTANTIATE_TEST_SUITE_P(Journeys, LineRun,
                          ::testing::Values(LineRunCase{1, false}, LineRunCase{7, true}),
                          [](const auto& info) { return "Journey" + std::to_string(info.param.journey); });
+
+// The downloadable route, placed as the route scene places it: its template at the origin of a fresh scene.
+// Journey 10 starts on track L closest to its far end.
+TEST_F(GeneratedWorld, CartRidesTheDownloadedRouteToTheFarEnd) {
+    engine::Log::setEcho(false);
+    std::string error;
+    auto bundle = engine::AssetBundle::openFromFile(std::string(RAILCAB_ASSETS_DIR) + "/bundles/mtoa_route.assetBundles",
+                                                    assets, error);
+    ASSERT_NE(bundle, nullptr) << error;
+    std::string text;
+    ASSERT_TRUE(bundle->readFile("mtoa_route.journeys.json", text, error)) << error;
+    std::shared_ptr<engine::Prefab> prefab = bundle->loadAsset("mtoa_route", error);
+    ASSERT_NE(prefab, nullptr) << error;
+    bundle->unload(true);
+
+    engine::Runtime rt;
+    engine::Scene& scene = rt.resetScene("route");
+    scene.instantiate(*prefab, engine::Vec3(0), engine::math::identity());
+    Json journey, side = Json::parse(text);
+    for (const Json& j : side["journeys"])
+        if (j["journey"] == 10) journey = j;
+    ASSERT_FALSE(journey.is_null());
+    // A 13 km run: faster than the main line's so that it stays short.
+    rideToTheFarEnd(rt, journey, false, 80);
+}
 
 // A train put together from the built-in templates as the assembler does it stays coupled and on the rails.
 TEST_F(GeneratedWorld, AssembledTrainRunsCoupledOnTheMainLine) {
