@@ -81,15 +81,9 @@ TEST_F(GeneratedWorld, EveryJourneyStartsOnItsStartPieceFacingAlongIt) {
 }
 
 TEST_F(GeneratedWorld, RouteBundleHoldsTheSecondLine) {
-    std::string error;
-    auto bundle = engine::AssetBundle::openFromFile(std::string(RAILCAB_ASSETS_DIR) + "/bundles/mtoa_route.assetBundles",
-                                                    assets, error);
-    ASSERT_NE(bundle, nullptr) << error;
     std::string text;
-    ASSERT_TRUE(bundle->readFile("mtoa_route.journeys.json", text, error)) << error;
-    std::shared_ptr<engine::Prefab> route = bundle->loadAsset("mtoa_route", error);
-    ASSERT_NE(route, nullptr) << error;
-    bundle->unload(true);
+    std::shared_ptr<engine::Prefab> route = routeBundle(text);
+    ASSERT_NE(route, nullptr);
     ASSERT_EQ(route->root()->name(), "mtoa_route");
     // Built in world coordinates: the template's root sits at the origin.
     EXPECT_EQ(route->root()->localPosition(), engine::Vec3(0));

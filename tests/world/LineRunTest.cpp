@@ -1,7 +1,5 @@
 // A cart released on a journey's start piece of the generated driving scene, pushed by the pieces' drive
 // blocks, rides the whole track to its far end without leaving it.
-#include <chrono>
-
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -27,21 +25,13 @@ void PrintTo(const LineRunCase& c, std::ostream* os) { *os << "journey " << c.jo
 
 class LineRun : public GeneratedWorld, public ::testing::WithParamInterface<LineRunCase> {};
 
-// The pieces under a route object, in order.
-std::vector<Track*> piecesOf(engine::Object& route) {
-    std::vector<Track*> out;
-    for (engine::Object* c : route.children())
-        if (Track* t = c->getComponent<Track>()) out.push_back(t);
-    return out;
-}
-
 // Releases a plain cart at the journey's start pose, facing the way it runs, drives every piece of its route
 // at `targetSpeed` and runs until it stands at the end stop of the far end, or time runs out.
 void rideToTheFarEnd(engine::Runtime& rt, const Json& journey, bool reverse, float targetSpeed /* u/s */) {
     engine::Scene& scene = rt.activeScene();
     engine::Object* route = findAny(scene, journey["routeObject"].get<std::string>());
     ASSERT_NE(route, nullptr);
-    std::vector<Track*> pieces = piecesOf(*route);
+    std::vector<Track*> pieces = chain(*route);
     ASSERT_FALSE(pieces.empty());
     engine::Object* startObject = findAny(scene, journey["startPiece"].get<std::string>());
     ASSERT_NE(startObject, nullptr);
@@ -108,15 +98,9 @@ INSTANTIATE_TEST_SUITE_P(Journeys, LineRun,
 // Journey 10 starts on track L closest to its far end.
 TEST_F(GeneratedWorld, CartRidesTheDownloadedRouteToTheFarEnd) {
     engine::Log::setEcho(false);
-    std::string error;
-    auto bundle = engine::AssetBundle::openFromFile(std::string(RAILCAB_ASSETS_DIR) + "/bundles/mtoa_route.assetBundles",
-                                                    assets, error);
-    ASSERT_NE(bundle, nullptr) << error;
     std::string text;
-    ASSERT_TRUE(bundle->readFile("mtoa_route.journeys.json", text, error)) << error;
-    std::shared_ptr<engine::Prefab> prefab = bundle->loadAsset("mtoa_route", error);
-    ASSERT_NE(prefab, nullptr) << error;
-    bundle->unload(true);
+    std::shared_ptr<engine::Prefab> prefab = routeBundle(text);
+    ASSERT_NE(prefab, nullptr);
 
     engine::Runtime rt;
     engine::Scene& scene = rt.resetScene("route");
@@ -139,7 +123,7 @@ TEST_F(GeneratedWorld, AssembledTrainRunsCoupledOnTheMainLine) {
     engine::Scene& scene = rt.activeScene();
     Json side = sideFile();
     const Json& journey = side["journeys"][0];
-    std::vector<Track*> pieces = piecesOf(*findAny(scene, journey["routeObject"].get<std::string>()));
+    std::vector<Track*> pieces = chain(*findAny(scene, journey["routeObject"].get<std::string>()));
     Track* start = findAny(scene, journey["startPiece"].get<std::string>())->getComponent<Track>();
 
     auto coaches = std::dynamic_pointer_cast<engine::Prefab>(assets.load("trains/coach-set-2.prefab.json", typeid(engine::Prefab), error));

@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/EngineSetup.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/track/Track.h"
 
@@ -19,6 +21,13 @@ using Oxbrin::Track::Track;
 
 inline const char* const kScene = "Dezora ve Ravedav";
 
+// The pieces under a route object, in order.
+inline std::vector<Track*> chain(engine::Object& route) {
+    std::vector<Track*> pieces;
+    for (engine::Object* child : route.children())
+        if (Track* t = child->getComponent<Track>()) pieces.push_back(t);
+    return pieces;
+}
 
 class GeneratedWorld : public ::testing::Test {
 protected:
@@ -46,11 +55,20 @@ protected:
         return Json::parse(in);
     }
 
-    static std::vector<Track*> chain(engine::Object& route) {
-        std::vector<Track*> pieces;
-        for (engine::Object* child : route.children())
-            if (Track* t = child->getComponent<Track>()) pieces.push_back(t);
-        return pieces;
+    // The downloadable route's template and its side file, read from the generated bundle, which is released
+    // again (the template stays). Null, with a test failure naming why, when the bundle cannot be read.
+    std::shared_ptr<engine::Prefab> routeBundle(std::string& sideText) {
+        std::string error;
+        auto bundle = engine::AssetBundle::openFromFile(std::string(RAILCAB_ASSETS_DIR) + "/bundles/mtoa_route.assetBundles",
+                                                        assets, error);
+        if (!bundle || !bundle->readFile("mtoa_route.journeys.json", sideText, error)) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        std::shared_ptr<engine::Prefab> route = bundle->loadAsset("mtoa_route", error);
+        if (!route) ADD_FAILURE() << error;
+        bundle->unload(true);
+        return route;
     }
 
     engine::AssetDatabase assets;
