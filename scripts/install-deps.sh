@@ -36,11 +36,13 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-if ! $SUDO apt-get update -qq; then
+# Wait for another apt run (a parallel build, unattended upgrades) instead of failing on its lock.
+APT_WAIT=(-o DPkg::Lock::Timeout=600)
+if ! $SUDO apt-get "${APT_WAIT[@]}" update -qq; then
   echo "install-deps: apt-get update failed; check the network and the package sources" >&2
   exit 1
 fi
-if ! $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+if ! $SUDO apt-get "${APT_WAIT[@]}" install -y -qq --no-install-recommends "${missing[@]}"; then
   echo "install-deps: could not install: ${missing[*]}" >&2
   exit 1
 fi
