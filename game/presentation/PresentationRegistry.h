@@ -1,5 +1,5 @@
 #pragma once
 #include "engine/core/TypeRegistry.h"
 
-// Registers the presentation behaviours (cameras).
+// Registers the presentation behaviours (cameras, sound).
 void registerPresentationTypes(engine::TypeRegistry& registry);
