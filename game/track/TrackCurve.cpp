@@ -117,20 +117,34 @@ float TrackCurve::DistanceFromSegment(const Vec3& point, const Vec3& a, const Ve
 }
 
 float TrackCurve::GetFraction(const Vec3& position) const {
-    // Only positions matter here, so the moments stand in for full points (same positions, no rotations).
-    Vec3 prev = GetMoment(0).pos;
+    // The sample table holds the curve's points at every tenth of it, so the search reads them instead of
+    // evaluating the curve again. A table made with another step count does not, and is not used.
+    constexpr int kSegments = 10;
+    const bool tabled = pathData.size() == std::size_t(kSegments) + 1;
+    auto pointAt = [&](int i) {
+        return tabled ? pathData[std::size_t(i)].pos.position : GetMoment(float(i) / float(kSegments)).pos;
+    };
+    // Segments are compared by squared distance to a cheap nearest point; the winner's part along its segment
+    // is then measured exactly as NearestPartOfSegment does, so results at the ends (-1, 2) never change.
+    Vec3 prev = pointAt(0);
     float best = std::numeric_limits<float>::infinity();
-    float result = 0;
-    for (int i = 0; i < 10; ++i) {
-        Vec3 cur = GetMoment(float(i + 1) / 10.0f).pos;
-        float part = NearestPartOfSegment(position, prev, cur);
-        float d = glm::distance(position, prev + (cur - prev) * part);
+    int bestSegment = 0;
+    for (int i = 0; i < kSegments; ++i) {
+        Vec3 cur = pointAt(i + 1);
+        Vec3 ab = cur - prev;
+        float along = glm::dot(position - prev, ab);
+        float lengthSquared = glm::dot(ab, ab);
+        float part = along <= 0 ? 0 : (along >= lengthSquared ? 1 : along / lengthSquared);
+        Vec3 offset = position - (prev + ab * part);
+        float d = glm::dot(offset, offset);
         if (d < best) {
             best = d;
-            result = float(i) / 10.0f + part / 10.0f;
+            bestSegment = i;
         }
         prev = cur;
     }
+    float part = NearestPartOfSegment(position, pointAt(bestSegment), pointAt(bestSegment + 1));
+    float result = float(bestSegment) / float(kSegments) + part / float(kSegments);
     if (result == 0) return -1;
     if (result == 1) return 2;
     return result;

@@ -99,6 +99,51 @@ TEST(TrackCurve, EquallyNearSegmentsGoToTheLowerOne) {
     EXPECT_LT(f, 0.1f);
 }
 
+// The nearest-fraction search written out plainly: eleven curve points, distances to each chord, the first
+// strictly nearest chord wins.
+float plainFraction(const TrackCurve& c, const Vec3& position) {
+    Vec3 prev = c.GetPointAt(0).position;
+    float best = std::numeric_limits<float>::infinity(), result = 0;
+    for (int i = 0; i < 10; ++i) {
+        Vec3 cur = c.GetPointAt(float(i + 1) / 10).position;
+        float d = TrackCurve::DistanceFromSegment(position, prev, cur);
+        if (d < best) {
+            best = d;
+            result = float(i) / 10 + TrackCurve::NearestPartOfSegment(position, prev, cur) / 10;
+        }
+        prev = cur;
+    }
+    return result == 0 ? -1 : (result == 1 ? 2 : result);
+}
+
+TEST(TrackCurve, FractionMatchesThePlainSearchEverywhere) {
+    const TrackCurve curves[] = {
+        straight(),
+        TrackCurve(TrackCurve::CurveType::HermiteV2, SimpleTransform(Vec3(6, 1, 18), math::euler(0, 40, 10)), kRoot2, kRoot2),
+        TrackCurve(TrackCurve::CurveType::Hermite, SimpleTransform(Vec3(-30, -2, 40), math::euler(0, -70, 0)), 1, 1),
+        TrackCurve(TrackCurve::CurveType::HermiteV2, SimpleTransform(Vec3(0, 0, 5), math::identity()), -3, 1),  // folds back
+    };
+    for (std::size_t k = 0; k < std::size(curves); ++k) {
+        const TrackCurve& c = curves[k];
+        std::vector<Vec3> probes;
+        for (const auto& entry : c.pathData) probes.push_back(entry.pos.position);  // the sample points themselves
+        for (int i = -20; i <= 120; ++i)
+            for (const Vec3& side : {Vec3(0), Vec3(0.7f, 0.2f, 0), Vec3(-3, 1, 0.5f)})
+                probes.push_back(c.GetPointAt(float(i) / 100).position + side);
+        int ends = 0;
+        for (const Vec3& p : probes) {
+            float plain = plainFraction(c, p), fast = c.GetFraction(p);
+            if (plain < 0 || plain > 1) {
+                ++ends;
+                EXPECT_EQ(fast, plain) << "curve " << k << " at " << math::toString(p);
+            } else {
+                EXPECT_NEAR(fast, plain, 1e-5f) << "curve " << k << " at " << math::toString(p);
+            }
+        }
+        EXPECT_GT(ends, 20) << "the probes reach past both ends of curve " << k;
+    }
+}
+
 TEST(TrackCurve, HermiteV2SpreadsTheEndRollAlongTheCurve) {
     SimpleTransform end(Vec3(0, 0, 10), math::euler(0, 0, 90));
     TrackCurve c(TrackCurve::CurveType::HermiteV2, end, kRoot2, kRoot2);
