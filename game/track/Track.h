@@ -84,6 +84,8 @@ public:
     void SetCurve(std::optional<TrackCurve> curve);
     float Length() { return Curve().Length(); }  // u along the curve
     float Distance() const;                      // u, straight from start to end
+    // A piece whose end lies on its start has no curve; carts step over it to its neighbours.
+    bool IsPoint() const { return glm::length(TrackEnd().position) < TrackCurve::TooSmall; }
     engine::Vec3 Centeroid() const;              // world midpoint of start and end
 
     SimpleTransform TrackStart() const { return SimpleTransform::identity; }

@@ -107,7 +107,13 @@ void TrackCart::SetupGuide() {
     SimpleTransform::Of(object()).ApplyTo(*g);
     auto* toCart = g->addComponent<engine::ConfigurableJoint>();
     setAllAxies(*toCart, JointMotion::Locked);
-    toCart->zMotion = JointMotion::Free;
+    // The joint measures its angles as Euler angles whose middle one is singular at 90 degrees. Yaw is the
+    // turn a cart can make against its guide (a kinked join, a piece swung under it), so the joint frame puts
+    // up on joint X and forward on joint Y: yaw is then the first angle, and only a 90 degree roll, which no
+    // track gives, would be singular. The cart slides along joint Y, the guide's forward axis.
+    toCart->axis = engine::math::kUp;
+    toCart->secondaryAxis = engine::math::kForward;
+    toCart->yMotion = JointMotion::Free;
     toCart->anchor = Vec3(0);
     toCart->setConnectedBody(cartRB.get());
     trackJoint = toCart;
@@ -147,16 +153,67 @@ void TrackCart::fixedUpdate() {
     }
 }
 
+namespace {
+
+// Pieces of no length in a row that a cart steps over in one step; a longer run is treated as a free end.
+constexpr int kMaxPointRun = 4;
+
+// How far (u) `p` lies past the piece's end (offEnd) or before its start, along the track there.
+float pastEnd(const Track& piece, const Vec3& p, bool offEnd) {
+    SimpleTransform at = offEnd ? piece.TrackAbsoluteEnd() : piece.TrackAbsoluteStart();
+    float d = glm::dot(p - at.position, at.forward());
+    return offEnd ? d : -d;
+}
+
+// The neighbour of a piece of no length on the far side from `from`.
+Track* across(const Track& point, const Track* from) {
+    return point.PrevTrack() == from ? point.NextTrack() : point.PrevTrack();
+}
+
+// Whether a cart leaving `from` for `next` can ride on: a run of pieces of no length that leads nowhere
+// counts as a free end, so a cart is not passed back and forth over it.
+bool leadsOn(const Track* from, const Track* next) {
+    for (int i = 0; next && i < kMaxPointRun; ++i) {
+        if (!next->IsPoint()) return true;
+        const Track* beyond = across(*next, from);
+        from = next;
+        next = beyond;
+    }
+    return false;
+}
+
+}  // namespace
+
 SimpleTransform TrackCart::UpdateTrackSlider() {
     Vec3 position = object().position();
-    Vec3 predicted = position + cartRB->velocity() * leadFactor * engine::Time::fixedDeltaTime();
+    Vec3 velocity = cartRB->velocity();
+    Vec3 predicted = position + velocity * leadFactor * engine::Time::fixedDeltaTime();
     Track* piece = CurrentTrack();
+    Track* from = nullptr;  // the piece the cart came from in this step
     bool rolled = false;
     float f = 0;
-    for (;;) {
+    for (int points = 0;;) {
+        if (piece->IsPoint() && points < kMaxPointRun) {
+            // A piece of no length has no curve to follow: the cart goes on to the neighbour on the far side
+            // from where it came, or the way it moves (faces, at rest) when it was put on the piece.
+            bool offEnd = from ? piece->PrevTrack() == from : (glm::dot(velocity, piece->TrackAbsoluteStart().forward()) > 0 ||
+                                                              (glm::dot(velocity, velocity) == 0 && !cartReversed));
+            if (!(offEnd ? piece->NextTrack() : piece->PrevTrack())) offEnd = !offEnd;
+            if (offEnd ? piece->NextTrack() : piece->PrevTrack()) {
+                from = piece;
+                RollToNextTrack(offEnd);
+                piece = CurrentTrack();
+                ++points;
+                continue;
+            }
+        }
         f = piece->Curve().GetFraction(piece->ToLocal(predicted));
+        // A point within the joins' tolerance of an end belongs to this piece as much as to the next: rolling
+        // only beyond it keeps a cart at rest on a join on one piece.
         if (f < 0) {
-            if (!rolled && piece->PrevTrack()) {
+            if (!rolled && piece->PrevTrack() && leadsOn(piece, piece->PrevTrack()) &&
+                pastEnd(*piece, predicted, false) > Track::connectTolerance) {
+                from = piece;
                 RollToNextTrack(false);
                 piece = CurrentTrack();
                 rolled = true;
@@ -167,7 +224,9 @@ SimpleTransform TrackCart::UpdateTrackSlider() {
                 glm::distance(piece->TrackAbsoluteStart().position, position) >= clearingDistance)
                 SetCurrentTrack(nullptr);
         } else if (f > 1) {
-            if (!rolled && piece->NextTrack()) {
+            if (!rolled && piece->NextTrack() && leadsOn(piece, piece->NextTrack()) &&
+                pastEnd(*piece, predicted, true) > Track::connectTolerance) {
+                from = piece;
                 RollToNextTrack(true);
                 piece = CurrentTrack();
                 rolled = true;
@@ -199,8 +258,10 @@ void TrackCart::RollToNextTrack(bool offEnd) {
     Track* next = offEnd ? current->NextTrack() : current->PrevTrack();
     if (current && next) {
         SimpleTransform join = offEnd ? current->TrackAbsoluteEnd() : current->TrackAbsoluteStart();
-        // End into start or start into end keeps the cart's sense; the other two joins reverse it.
-        if (next->IsStartNearest(join.position) != offEnd) cartReversed = !cartReversed;
+        // End into start or start into end keeps the cart's sense; the other two joins reverse it. A piece of
+        // no length has its start on its end, so its links say which end the cart comes in by.
+        bool intoStart = next->IsPoint() ? next->PrevTrack() == current : next->IsStartNearest(join.position);
+        if (intoStart != offEnd) cartReversed = !cartReversed;
     }
     SetCurrentTrack(next);
 }

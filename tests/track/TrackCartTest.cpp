@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -60,8 +63,11 @@ TEST_F(CartFixture, FirstStepCreatesTheGuideUnderTheCartsParent) {
     EXPECT_EQ(guideBody->angularDrag(), 0);
     EXPECT_TRUE(guideBody->useGravity());
     EXPECT_TRUE(c->trackJoint && c->guideJoint);
-    EXPECT_EQ(c->trackJoint->zMotion, engine::JointMotion::Free);
+    // The cart slides along the guide's forward axis (joint Y) only.
+    EXPECT_EQ(c->trackJoint->secondaryAxis, math::kForward);
+    EXPECT_EQ(c->trackJoint->yMotion, engine::JointMotion::Free);
     EXPECT_EQ(c->trackJoint->xMotion, engine::JointMotion::Locked);
+    EXPECT_EQ(c->trackJoint->zMotion, engine::JointMotion::Locked);
     EXPECT_EQ(c->trackJoint->connectedBody(), &body(c));
     EXPECT_EQ(c->guideJoint->connectedBody(), nullptr) << "a piece fixed in the world";
     ASSERT_TRUE(c->LastTangent());
@@ -409,6 +415,131 @@ TEST_F(CartFixture, EventsAndCollisionsFollowTheCurrentPiece) {
     c->SwitchCurrentSectionTo(b);
     // Start-up sets the cart's piece again, so the piece it was placed on sees it leave and enter.
     EXPECT_EQ((std::vector<std::string>{"leave a", "enter a", "leave a", "enter b"}), events);
+}
+
+// Track content that once broke carts: a cart turned 90 degrees against its guide went NaN for good, a piece
+// of no length in a chain trapped a cart (its steps abandoned, it ran straight on), and a cart at rest on a
+// join changed piece every step. Whatever joint holds the cart, it must stay finite, ride on and settle.
+TEST_F(CartFixture, UnusualJoinsNeitherBreakNorTrapNorShakeACart) {
+    const Quat straight = math::identity();
+    struct Case {
+        const char* what;
+        std::function<TrackCart*()> lay;           // the pieces and the cart, moving as it should
+        std::function<void(TrackCart*)> expect;    // where it ends after three seconds
+    };
+    const Case cases[] = {
+        {"a join kinked by 90 degrees of yaw",
+         [&] {
+             Track* a = piece("a", Vec3(0), straight, SimpleTransform(Vec3(0, 0, 10), straight));
+             Track* b = piece("b", Vec3(0, 0, 10), math::euler(0, 90, 0), SimpleTransform(Vec3(0, 0, 20), straight));
+             a->SetNextTrack(b);
+             b->SetPrevTrack(a);
+             drive(b, 3, 1000, Direction::Forward);
+             TrackCart* c = cart(a, Vec3(0, 0, 8));
+             body(c).setVelocity(Vec3(0, 0, 4));
+             return c;
+         },
+         [&](TrackCart* c) {
+             EXPECT_EQ(c->CurrentTrack()->object().name(), "b");
+             EXPECT_GT(c->object().position().x, 3) << "driven on along the new heading";
+             EXPECT_GT(glm::dot(c->object().forward(), Vec3(1, 0, 0)), 0.99f);
+         }},
+        {"a piece swung 90 degrees under a resting cart",
+         [&] {
+             Track* t = piece("swung", Vec3(0), straight, SimpleTransform(Vec3(0, 0, 20), straight));
+             TrackCart* c = cart(t, Vec3(0, 0, 10));
+             run(5);
+             t->object().setPosition(Vec3(-10, 0, 10));  // now across the cart, along +X
+             t->object().setRotation(math::euler(0, 90, 0));
+             return c;
+         },
+         [&](TrackCart* c) {
+             EXPECT_EQ(c->CurrentTrack()->object().name(), "swung");
+             EXPECT_GT(std::fabs(glm::dot(c->object().forward(), Vec3(1, 0, 0))), 0.99f) << "turned with it";
+             EXPECT_LT(glm::distance(c->object().position(), Vec3(0, 0, 10)), 0.1f);
+         }},
+        {"a piece of no length inside a chain",
+         [&] {
+             Track* a = piece("a", Vec3(0), straight, SimpleTransform(Vec3(0, 0, 10), straight));
+             Track* dot = piece("dot", Vec3(0, 0, 10), straight, SimpleTransform(Vec3(0), straight));
+             // A quarter circle to the right: running straight on would leave it.
+             Track* b = piece("b", Vec3(0, 0, 10), straight, SimpleTransform(Vec3(10, 0, 10), math::euler(0, 90, 0)));
+             b->outOfTrack = EndRule::ContinueStraight;
+             a->SetNextTrack(dot);
+             dot->SetPrevTrack(a);
+             dot->SetNextTrack(b);
+             b->SetPrevTrack(dot);
+             drive(b, 4, 1000, Direction::Forward);
+             TrackCart* c = cart(a, Vec3(0, 0, 8));
+             body(c).setVelocity(Vec3(0, 0, 4));
+             return c;
+         },
+         [&](TrackCart* c) {
+             ASSERT_EQ(c->CurrentTrack()->object().name(), "b");
+             EXPECT_FALSE(c->cartReversed) << "start-to-end joins keep the cart's sense";
+             EXPECT_GT(c->object().position().x, 2) << "round the curve";
+             EXPECT_LT(glm::distance(c->CurrentTrack()->NearestPointAbsolute(c->object().position()).position,
+                                     c->object().position()), 0.1f);
+         }},
+        {"a cart put on a piece of no length",
+         [&] {
+             Track* dot = piece("dot", Vec3(0, 0, 10), straight, SimpleTransform(Vec3(0), straight));
+             Track* b = piece("b", Vec3(0, 0, 10), straight, SimpleTransform(Vec3(0, 0, 20), straight));
+             dot->SetNextTrack(b);
+             b->SetPrevTrack(dot);
+             drive(b, 4, 1000, Direction::Forward);
+             return cart(dot, Vec3(0, 0, 10));
+         },
+         [&](TrackCart* c) {
+             EXPECT_EQ(c->CurrentTrack()->object().name(), "b");
+             EXPECT_GT(c->object().position().z, 14);
+         }},
+        {"a braked cart at rest exactly on a join",
+         [&] {
+             Track* a = piece("a", Vec3(0), straight, SimpleTransform(Vec3(0, 0, 10), straight));
+             Track* b = piece("b", Vec3(0, 0, 10), straight, SimpleTransform(Vec3(0, 0, 10), straight));
+             a->SetNextTrack(b);
+             b->SetPrevTrack(a);
+             for (Track* t : {a, b}) {
+                 t->brakes->targetSpeed = 0;
+                 t->brakes->maxForce = 1000;
+             }
+             return cart(a, Vec3(0, 0, 10));
+         },
+         [&](TrackCart* c) {
+             EXPECT_TRUE(c->brakeJoint) << "held";
+             EXPECT_LT(glm::distance(c->object().position(), Vec3(0, 0, 10)), 0.01f);
+         }},
+    };
+    // A failed assertion ends only its own case.
+    auto ride = [&](const Case& k) {
+        TrackCart* c = k.lay();
+        body(c).setUseGravity(false);
+        int changes = 0;
+        const engine::FixedJoint* hold = nullptr;
+        bool holdKept = true;
+        for (int step = 0; step < 150; ++step) {
+            const Track* before = c->CurrentTrack();
+            run(1);
+            ASSERT_TRUE(c->CurrentTrack()) << "left the line at step " << step;
+            const Vec3 p = c->object().position();
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << "at step " << step;
+            if (step < 100) continue;
+            // The last second: it keeps to one piece, and a brake weld, once made, is the same weld.
+            changes += c->CurrentTrack() != before;
+            if (hold && c->brakeJoint.get() != hold) holdKept = false;
+            hold = c->brakeJoint.get();
+        }
+        EXPECT_EQ(changes, 0) << "changed piece in the last second";
+        EXPECT_TRUE(holdKept) << "the brake weld was made again";
+        k.expect(c);
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ride(k);
+        const std::vector<engine::Object*> left = scene.roots();
+        for (engine::Object* o : left) scene.destroyImmediate(o);
+    }
 }
 
 }  // namespace
