@@ -1,5 +1,6 @@
 #include "game/track/TrackMeshGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -94,6 +95,44 @@ int TrackMeshGenerator::StepCount(float length, float resolution) {
     float steps = std::nearbyint(length * resolution);  // the default rounding mode rounds halves to even
     if (!(steps >= 1)) return 1;
     return steps > MaxRailSteps ? MaxRailSteps : int(steps);
+}
+
+namespace {
+
+// Largest distance between the rails as the curve carries them and as `steps` straight segments place them.
+float stepError(const TrackCurve& curve, int steps, float railOffset) {
+    constexpr int kProbes = 8;  // per step
+    float worst = 0;
+    SimpleTransform prev = curve.GetPointAt(0);
+    for (int i = 1; i <= steps; ++i) {
+        SimpleTransform cur = curve.GetPointAt(float(i) / float(steps));
+        for (float side : {-railOffset, railOffset}) {
+            Vec3 rail(side, 0, 0);
+            Vec3 a = prev * rail, b = cur * rail;
+            for (int k = 1; k < kProbes; ++k) {
+                float f = (float(i - 1) + float(k) / kProbes) / float(steps);
+                worst = std::max(worst, TrackCurve::DistanceFromSegment(curve.GetPointAt(f) * rail, a, b));
+            }
+        }
+        prev = cur;
+    }
+    return worst;
+}
+
+}  // namespace
+
+int TrackMeshGenerator::StepsWithin(const TrackCurve& curve, float maxError, float railOffset) {
+    // The error shrinks with the square of the step count, so doubling finds the range and halving the count.
+    int low = 0, high = 1;
+    while (high < MaxRailSteps && stepError(curve, high, railOffset) > maxError) {
+        low = high;
+        high = std::min(MaxRailSteps, high * 2);
+    }
+    while (high - low > 1) {
+        int mid = (low + high) / 2;
+        (stepError(curve, mid, railOffset) > maxError ? low : high) = mid;
+    }
+    return high;
 }
 
 std::vector<float> TrackMeshGenerator::GetSteps(Track& track) {

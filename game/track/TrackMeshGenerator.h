@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Mesh.h"
+#include "game/track/TrackCurve.h"
 
 namespace Oxbrin::Track {
 
@@ -46,6 +47,10 @@ public:
     std::vector<float> GetSteps(Track& track);
     // Rail steps for a curve length (u) and a resolution (steps per u): rounded half to even, in [1, 300].
     static int StepCount(float length, float resolution);
+    // The fewest rail steps (1 to 300) that keep a rail `railOffset` u beside the centre line within
+    // `maxError` u of the curve: 1 on a straight piece, more the more it bends or rolls. Scene builders set
+    // a piece's resolution to this count over its length, so that meshes are as dense as their bend needs.
+    static int StepsWithin(const TrackCurve& curve, float maxError, float railOffset);
 
 private:
     struct Output;

@@ -17,7 +17,8 @@ namespace Oxbrin::Track {
 
 class TrackSourceMeshes : public engine::Behaviour {
 public:
-    float gauge = 1.5f;                               // u between the rails' centre lines
+    static constexpr float kStandardGauge = 1.5f;     // u
+    float gauge = kStandardGauge;                     // u between the rails' centre lines
     engine::Color color{0.26f, 0.22f, 0.19f, 1};      // rails and ties share one material: dark wood
 
     // Two rails, one unit long along +Z (z from -0.5 to +0.5), with end caps; the foot rests on y = 0.

@@ -57,6 +57,42 @@ TEST(TrackMeshGeneratorSteps, RoundedHalfToEvenAndClamped) {
         EXPECT_EQ(TrackMeshGenerator::StepCount(c.length, c.resolution), c.steps) << c.length << " x " << c.resolution;
 }
 
+// A piece bending by `degrees` over `length` u of arc, built as the scene generator builds one.
+Oxbrin::Track::TrackCurve arc(float length, float degrees, float rollDegrees = 0) {
+    float angle = degrees * engine::math::kDeg2Rad;
+    float radius = angle > 0 ? length / angle : 0;
+    Vec3 end = angle > 0 ? Vec3(radius * (1 - std::cos(angle)), 0, radius * std::sin(angle)) : Vec3(0, 0, length);
+    float strength = angle > 0 ? 2 * std::tan(angle / 4) / std::sin(angle / 2) : 1;
+    return {Oxbrin::Track::TrackCurve::CurveType::HermiteV2, SimpleTransform(end, engine::math::euler(0, degrees, rollDegrees)),
+            strength, strength};
+}
+
+TEST(TrackMeshGeneratorSteps, AsManyAsTheBendNeeds) {
+    struct Case {
+        const char* what;
+        Oxbrin::Track::TrackCurve curve;
+        int steps;  // by the sagitta of each step's chord, L^2 / (8 N^2 R) <= 0.005 on the outer rail
+    };
+    const float degreesOf25uAt1800 = 25.0f / 1800 / engine::math::kDeg2Rad;
+    const float degreesOf25uAt500 = 25.0f / 500 / engine::math::kDeg2Rad;
+    const Case cases[] = {
+        {"straight 25 u", arc(25, 0), 1},
+        {"straight 800 u", arc(800, 0), 1},
+        {"25 u of an 1800 u curve", arc(25, degreesOf25uAt1800), 3},
+        {"25 u of a 500 u curve", arc(25, degreesOf25uAt500), 6},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TrackMeshGenerator::StepsWithin(c.curve, 0.005f, 0.82f), c.steps) << c.what;
+    // A half circle of 20 u radius needs at least the 69 steps of a true arc; the Hermite curve runs unevenly
+    // along its parameter and needs some more.
+    int halfCircle = TrackMeshGenerator::StepsWithin(arc(62.83f, 180), 0.005f, 0.82f);
+    EXPECT_GE(halfCircle, 69);
+    EXPECT_LE(halfCircle, 90);
+    EXPECT_GT(TrackMeshGenerator::StepsWithin(arc(25, 0, 30), 0.005f, 0.82f), 1) << "a straight piece that rolls";
+    EXPECT_EQ(TrackMeshGenerator::StepsWithin(arc(25, 0, 30), 0.005f, 0), 1) << "the centre line does not roll";
+    EXPECT_EQ(TrackMeshGenerator::StepsWithin(arc(2000, 180), 0.0001f, 0.82f), TrackMeshGenerator::MaxRailSteps);
+}
+
 using MeshGeneration = TrackFixture;
 
 TEST_F(MeshGeneration, StepFractionsOfAPiece) {

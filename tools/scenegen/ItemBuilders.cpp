@@ -8,6 +8,7 @@
 #include "game/track/Track.h"
 #include "game/track/TrackCart.h"
 #include "game/track/TrackSourceMeshes.h"
+#include "tools/scenegen/LineBuilder.h"
 #include "tools/scenegen/TrainBuilder.h"
 #include "tools/scenegen/Palette.h"
 
@@ -86,6 +87,7 @@ void crossingTrain(ItemContext& c, const std::string& name) {
     track->endTransform = {glm::vec3(0, 0, float(length)), glm::quat(1, 0, 0, 0)};
     track->curveStartStrength = track->curveEndStrength = 1;
     track->outOfTrack = Oxbrin::Track::Track::EndOfLineBehavior::EndStop;
+    fitMeshResolution(*track);
     c.named[name + " Line Piece"] = piece;
 
     TrainLook look;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/render/MeshFilter.h"
+#include "game/track/TrackMeshGenerator.h"
 #include "game/track/TrackSourceMeshes.h"
 #include "tools/scenegen/SceneKit.h"
 
@@ -10,6 +11,10 @@ namespace railcab::world {
 namespace {
 
 using Oxbrin::Track::Track;
+
+// u: how far the stepped rails may stray from the curve. Half a centimetre is below a pixel wherever the
+// cab camera sees a rail, and gives a 1800 u curve a ring about every 8 u.
+constexpr float kRailError = 0.005f;
 
 std::string pieceName(const std::string& prefix, size_t i) {
     char buf[32];
@@ -31,6 +36,7 @@ BuiltTrack buildChain(engine::Scene& scene, engine::Object* parent, const std::s
         t->curveStartStrength = s.strength;
         t->curveEndStrength = s.strength;
         t->outOfTrack = Track::EndOfLineBehavior::EndStop;
+        fitMeshResolution(*t);
         built.pieces.push_back(t);
     }
     // Links are written as plain fields: the setters' collision bookkeeping belongs to the running scene.
@@ -42,6 +48,14 @@ BuiltTrack buildChain(engine::Scene& scene, engine::Object* parent, const std::s
 }
 
 }  // namespace
+
+void fitMeshResolution(Track& piece) {
+    Oxbrin::Track::TrackCurve curve(piece.curveType, piece.TrackEnd(), piece.curveStartStrength, piece.curveEndStrength);
+    // The outer edge of the rail foot strays furthest.
+    float railOffset = 0.5f * Oxbrin::Track::TrackSourceMeshes::kStandardGauge + 0.07f;
+    int steps = Oxbrin::Track::TrackMeshGenerator::StepsWithin(curve, kRailError, railOffset);
+    piece.resolution = float(steps) / curve.Length();
+}
 
 BuiltLine buildLine(engine::Scene& scene, const LineGeometry& geometry, engine::Object* parent) {
     const LineDef& line = geometry.line();

@@ -24,6 +24,10 @@ struct BuiltLine {
     std::map<std::string, BuiltTrack> branches;  // by branch name
 };
 
+// Sets a piece's rail resolution to the steps its bend needs to keep the rails within a few millimetres of
+// the curve: straight pieces get one step, curves as many as they need. Call after its end pose is set.
+void fitMeshResolution(Oxbrin::Track::Track& piece);
+
 BuiltLine buildLine(engine::Scene& scene, const LineGeometry& geometry, engine::Object* parent = nullptr);
 
 }  // namespace railcab::world
