@@ -107,7 +107,8 @@ Behaviour* bindingTarget(const Object& target, const std::string& component, con
     const TypeRegistry& registry = TypeRegistry::instance();
     for (const auto& b : target.components()) {
         if (b->isDestroyed()) continue;
-        const TypeInfo* info = registry.find(typeid(*b));
+        const Behaviour& behaviour = *b;
+        const TypeInfo* info = registry.find(typeid(behaviour));
         if (!info) continue;
         if (component.empty() ? info->operation(operation) != nullptr : info->name == component) return b.get();
     }
