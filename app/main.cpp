@@ -69,11 +69,12 @@ bool setUpAssets(AssetDatabase& assets, const Options& o, const char* argv0, std
 // Services in frame order (window events and input first, preferences last); the caller keeps them alive
 // while the runtime runs.
 struct Services {
-    std::unique_ptr<RenderService> render;  // null in headless runs without a screenshot
     InputService input;
     UiService ui;
     std::unique_ptr<AudioService> audio;
     PreferenceService preferences;
+    // Last, so it goes first: closing the window lets the UI free what it made in the window's GL context.
+    std::unique_ptr<RenderService> render;  // null in headless runs without a screenshot
     int qualityListener = 0;
 
     ~Services() {
@@ -94,7 +95,7 @@ bool openWindow(Services& services, const Options& o, std::string& error) {
     }
     render->addEventListener([&input = services.input](const SDL_Event& e) { input.handleEvent(e); });
     services.input.enableControllers();
-    render->addOverlay(kUiOverlayOrder, [&ui = services.ui](int width, int height) { ui.drawOverlay(width, height); });
+    services.ui.attachTo(*render, kUiOverlayOrder);
     RenderService* r = render.get();
     services.qualityListener = Device::onQualityChanged([r](int level) { r->setQualityLevel(level); });
     services.render = std::move(render);

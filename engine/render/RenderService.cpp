@@ -80,6 +80,9 @@ bool RenderService::open(const WindowSettings& settings, std::string& error) {
 void RenderService::close() {
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
+        std::vector<OverlayEntry> now = overlays_;  // copied: a release may remove overlays
+        for (const OverlayEntry& o : now)
+            if (o.release) o.release();
         renderer_.reset();
         release(scene_);
         release(frame_);
@@ -126,8 +129,8 @@ void RenderService::removeEventListener(int id) {
     std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
 }
 
-int RenderService::addOverlay(int order, Overlay overlay) {
-    OverlayEntry entry{nextId_, order, std::move(overlay)};
+int RenderService::addOverlay(int order, Overlay overlay, std::function<void()> release) {
+    OverlayEntry entry{nextId_, order, std::move(overlay), std::move(release)};
     auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
                                [](int o, const OverlayEntry& e) { return o < e.order; });
     overlays_.insert(at, std::move(entry));

@@ -59,8 +59,9 @@ public:
     // Returns an id for removal. Listeners are called in the order they were added.
     int addEventListener(EventListener listener);
     void removeEventListener(int id);
-    // Overlays draw after the cameras, lowest order first.
-    int addOverlay(int order, Overlay overlay);
+    // Overlays draw after the cameras, lowest order first. `release`, when given, runs in close() while the GL
+    // context is still current, so the overlay can free what it made in it (close() also runs at destruction).
+    int addOverlay(int order, Overlay overlay, std::function<void()> release = {});
     void removeOverlay(int id);
 
     // Writes the frame drawn by the next render() as a PNG file (errors are logged).
@@ -108,6 +109,7 @@ private:
         int id;
         int order;
         Overlay fn;
+        std::function<void()> release;
     };
     static void resize(Target& t, int width, int height, int samples);
     static void release(Target& t);

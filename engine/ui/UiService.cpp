@@ -54,12 +54,24 @@ UiService::~UiService() {
     ContextScope scope(context_);
     // GL objects can only be released while the window's context still exists.
     if (glReady_ && SDL_GL_GetCurrentContext()) {
-        ImGui_ImplOpenGL3_Shutdown();
-        textures_.reset();
+        releaseGl();
     } else {
+        if (glReady_) Log::error("UI: the window closed before the UI let go of its OpenGL objects (see UiService::attachTo)");
         textures_->forget();  // the context is gone and took the GL names with it
     }
     ImGui::DestroyContext(context_);
+}
+
+void UiService::releaseGl() {
+    if (!glReady_) return;
+    ContextScope scope(context_);
+    ImGui_ImplOpenGL3_Shutdown();
+    textures_ = std::make_unique<UiTextureCache>();  // the old one deletes its GL textures
+    glReady_ = false;
+}
+
+int UiService::attachTo(RenderService& render, int order) {
+    return render.addOverlay(order, [this](int width, int height) { drawOverlay(width, height); }, [this] { releaseGl(); });
 }
 
 std::vector<Scene*> UiService::scenes(Runtime& runtime) const { return {&runtime.persistentScene(), &runtime.activeScene()}; }

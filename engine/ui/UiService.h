@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/render/RenderService.h"
 #include "engine/ui/UiLayout.h"
 
 struct ImGuiContext;
@@ -38,6 +39,12 @@ public:
     void render(Runtime& runtime) override;
     // The overlay: needs the GL context current. `width`, `height`: drawable size in px.
     void drawOverlay(int width, int height);
+    // Frees what the overlay made in the GL context (the back end's objects and data, sprite textures); call it
+    // while that context is still current, before the window closes. The next drawOverlay starts afresh.
+    void releaseGl();
+    // Registers drawOverlay as `render`'s overlay at `order`, with releaseGl as its release. The service must
+    // outlive `render` or remove the overlay (by the returned id) before it goes.
+    int attachTo(RenderService& render, int order);
 
     // Screen size used without a window (px); the overlay keeps it up to date otherwise.
     void setScreenSize(Vec2 size) { screen_ = size; }

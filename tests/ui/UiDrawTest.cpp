@@ -196,6 +196,10 @@ class UiPixels : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
+        openWindow();
+        ui.attachTo(render, 100);
+    }
+    void openWindow() {
         WindowSettings settings;
         settings.width = 320;
         settings.height = 180;
@@ -203,7 +207,6 @@ protected:
         std::string error;
         ASSERT_TRUE(render.open(settings, error)) << error;
         rt.addService(&render);
-        render.addOverlay(100, [this](int w, int h) { ui.drawOverlay(w, h); });
     }
     void TearDown() override {
         rt.removeService(&render);
@@ -275,6 +278,21 @@ TEST_F(UiPixels, TextAndIconsLeaveInk) {
         }
     EXPECT_GT(ink, 200);
     EXPECT_GT(green, 100);
+}
+
+// Closing the window frees what the UI made in its GL context; a new window gets a fresh start.
+TEST_F(UiPixels, UiDrawsAgainInAWindowOpenedAfterTheFirstClosed) {
+    std::vector<std::uint8_t> rgba{0, 255, 0, 255};
+    auto* image = element("Picture", {0, 0}, {400, 200})->object().addComponent<Image>();
+    image->sprite = Sprite::fromTexture(Texture::fromPixels(1, 1, rgba));
+    draw();
+    ASSERT_EQ(pixel(160, 90), (std::array<int, 3>{0, 255, 0}));
+
+    rt.removeService(&render);
+    render.close();
+    openWindow();
+    draw();
+    EXPECT_EQ(pixel(160, 90), (std::array<int, 3>{0, 255, 0})) << "the sprite's texture, uploaded into the new context";
 }
 
 }  // namespace
