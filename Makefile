@@ -1,11 +1,12 @@
-# The two commands of the README: `make run` and `make test`.
+# The two commands of the README: `make run` and `make test`; `make sanitize` as CI runs it after the tests.
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 TYPE ?= Release
 # Until the menu exists the game opens on the showcase scene; `make run ARGS="--journey 1"` drives journey 1.
 ARGS ?= --scene showcase
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test sanitize bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -22,8 +23,12 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The whole tree with ASan, UBSan and LSan (clang) in $(SANITIZE_BUILD), and the whole suite run in it.
+sanitize: deps
+	@scripts/sanitize.sh $(SANITIZE_BUILD) $(JOBS)
+
 bench: build
 	@scripts/run-benchmarks.sh $(BUILD)
 
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(SANITIZE_BUILD)

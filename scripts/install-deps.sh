@@ -11,6 +11,9 @@ PACKAGES=(
   libopenal-dev libopenal1 libvorbis-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libzip-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14
+  libclang-rt-14-dev
+  llvm-14
 )
 
 missing=()
