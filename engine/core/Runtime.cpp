@@ -172,6 +172,7 @@ void Runtime::runFixedSteps() {
         accumulator_ -= step;
         float frameDelta = clock_.deltaTime;
         clock_.deltaTime = float(step);
+        clock_.fixedTime += step;
         clock_.inFixedStep = true;
         for (Scene* s : {active_.get(), persistent_.get()}) {
             s->fixedUpdate();

@@ -19,6 +19,7 @@ void Time::setFixedDeltaTime(float seconds) { clock().fixedDeltaTime = seconds >
 float Time::timeScale() { return clock().timeScale; }
 void Time::setTimeScale(float scale) { clock().timeScale = scale < 0 ? 0 : scale; }
 double Time::time() { return clock().time; }
+double Time::fixedTime() { return clock().fixedTime; }
 double Time::realtimeSinceStartup() { return clock().realTime; }
 double Time::timeSinceLevelLoad() { return clock().time - clock().sceneLoadTime; }
 long Time::frameCount() { return clock().frameCount; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Probe.h"
 #include "engine/core/Runtime.h"
 
@@ -86,10 +88,14 @@ TEST(Lifecycle, PhysicsStepsPerFrameFollowScaledTime) {
     }
 }
 
-TEST(Lifecycle, DeltaTimeIsTheFixedStepInsidePhysicsSteps) {
+TEST(Lifecycle, DeltaTimeIsTheFixedStepInsidePhysicsStepsWhichThePhysicsClockCounts) {
     struct Reader : Behaviour {
         float inStep = -1, inFrame = -1;
-        void fixedUpdate() override { inStep = Time::deltaTime(); }
+        std::vector<double> stepClock;
+        void fixedUpdate() override {
+            inStep = Time::deltaTime();
+            stepClock.push_back(Time::fixedTime());
+        }
         void update() override { inFrame = Time::deltaTime(); }
     };
     Runtime rt;
@@ -97,6 +103,12 @@ TEST(Lifecycle, DeltaTimeIsTheFixedStepInsidePhysicsSteps) {
     rt.frame(0.05f);
     EXPECT_FLOAT_EQ(r->inStep, 0.02f);
     EXPECT_FLOAT_EQ(r->inFrame, 0.05f);
+    // Two steps in 0.05 s; each sees the time it ends at, and the clock keeps the last one between steps.
+    ASSERT_EQ(r->stepClock.size(), 2u);
+    EXPECT_NEAR(r->stepClock[0], 0.02, 1e-9);
+    EXPECT_NEAR(r->stepClock[1], 0.04, 1e-9);
+    EXPECT_NEAR(Time::fixedTime(), 0.04, 1e-9);
+    EXPECT_NEAR(Time::time(), 0.05, 1e-6);
 }
 
 TEST(Lifecycle, CreatedDuringAwakeWakesAtOnceAndStartsWithTheRest) {
