@@ -99,7 +99,7 @@ void buildSwitches(engine::Scene& scene, const LineGeometry& g, const BuiltLine&
                                        glm::quat(before.rotation));
         addTrigger(*volume, {8, 6, 4}, {0, 3, 0});
         // The journeys keep to the main line, on the other side from the branch.
-        addRegistered(*volume, "DefinedSwitchTrack",
+        addRegistered(*volume, "Oxbrin.Track.DefinedSwitchTrack",
                       {{"_currentTrack", "approach"},
                        {"_leftTrack", branchRight ? "main" : "branch"},
                        {"_rightTrack", branchRight ? "branch" : "main"},
@@ -108,7 +108,7 @@ void buildSwitches(engine::Scene& scene, const LineGeometry& g, const BuiltLine&
         engine::Object* boundary = place(scene, folder, "Switch " + b.name + " Boundary", glm::vec3(at.position),
                                          glm::quat(at.rotation));
         addTrigger(*boundary, {14, 6, 40}, {0, 3, 0});
-        addRegistered(*boundary, "TrainSwitchBoundary");
+        addRegistered(*boundary, "Oxbrin.Track.TrainSwitchBoundary");
     }
 }
 
@@ -247,7 +247,7 @@ void buildControllers(engine::Scene& scene, const Json& journeys, const Json& gr
                   names);
     addController(*place(scene, root, "GameController"), "GameController", Json::object(), names);
     addController(*place(scene, root, "Sound Manager All Sources"), "SoundManager", Json::object(), names);
-    addController(*place(scene, root, "TrainSwitch"), "TrainSwitch", Json::object(), names);
+    addController(*place(scene, root, "TrainSwitch"), "Oxbrin.Track.TrainSwitch", Json::object(), names);
     engine::Object* blast = place(scene, root, "blast_particle");
     auto* particles = blast->addComponent<engine::ParticleSystem>();
     particles->playOnAwake = false;
