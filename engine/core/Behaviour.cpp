@@ -40,6 +40,12 @@ void Behaviour::runDisable() {
     onDisable();
 }
 
+void Behaviour::watchTransform(bool on) {
+    if (watching_ == on || !object_) return;
+    watching_ = on;
+    object_->addWatchers(on ? 1 : -1);
+}
+
 RoutineHandle Behaviour::startRoutine(Routine routine) {
     if (!object_ || isDestroyed() || !object_->activeInHierarchy()) {
         Log::warning("startRoutine on \"" + (object_ ? object_->name() : std::string("?")) +

@@ -59,6 +59,10 @@ public:
     virtual void onTriggerExit(Collider& /*other*/) {}
     virtual void onCollisionEnter(const Collision& /*collision*/) {}
     virtual void onJointBreak(float /*breakForce*/) {}
+    // While watchTransform(true) is in force: called at once whenever the world pose of this behaviour's object
+    // changes, by a move of the object or of an ancestor. Engine systems use it to keep lists of what moved
+    // instead of polling every object each step. It must not move objects.
+    virtual void onTransformChanged() {}
 
     // --- resumable routines ---
     // Starts `routine` at once: it runs until its first co_await in this call.
@@ -83,6 +87,10 @@ public:
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
 
+protected:
+    void watchTransform(bool on);
+    bool watchingTransform() const { return watching_; }
+
 private:
     friend class Object;
     friend class Scene;
@@ -98,6 +106,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+    bool watching_ = false;       // hears onTransformChanged
     unsigned hooks_ = kFixedUpdate | kUpdate | kLateUpdate;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/core/Mesh.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void Mesh::clear() {
@@ -22,7 +24,12 @@ void Mesh::markChanged() {
         }
     }
     ++version_;
+    // A copy: an observer may remove itself while it is told.
+    if (!observers_.list.empty())
+        for (MeshObserver* o : std::vector<MeshObserver*>(observers_.list)) o->meshChanged();
 }
+
+void Mesh::removeObserver(MeshObserver* observer) { std::erase(observers_.list, observer); }
 
 void Mesh::recalculateNormals() {
     normals.assign(positions.size(), Vec3(0));

@@ -17,6 +17,15 @@ struct Bounds {
     Vec3 size() const { return max - min; }
 };
 
+// Hears every markChanged() of the meshes it observes (engine systems that would otherwise poll version()).
+class MeshObserver {
+public:
+    virtual void meshChanged() = 0;
+
+protected:
+    ~MeshObserver() = default;
+};
+
 class Mesh : public Asset {
 public:
     std::vector<Vec3> positions;
@@ -35,9 +44,20 @@ public:
     std::size_t vertexCount() const { return positions.size(); }
     std::size_t triangleCount() const { return indices.size() / 3; }
 
+    // An observer removes itself before it goes away. Copies of a mesh start without observers.
+    void addObserver(MeshObserver* observer) { observers_.list.push_back(observer); }
+    void removeObserver(MeshObserver* observer);
+
 private:
+    struct Observers {
+        std::vector<MeshObserver*> list;
+        Observers() = default;
+        Observers(const Observers&) {}
+        Observers& operator=(const Observers&) { return *this; }
+    };
     Bounds bounds_;
     std::uint64_t version_ = 1;
+    Observers observers_;
 };
 
 }  // namespace engine

@@ -88,6 +88,7 @@ void Object::setSiblingIndex(int index) {
 void Object::setAsLastSibling() { setSiblingIndex(1 << 30); }
 
 void Object::detachFromParent() {
+    shiftAncestorsWatched(-watchedBelow_);
     if (parent_) {
         auto& v = parent_->children_;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
@@ -115,6 +116,7 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
         parent->children_.push_back(this);
     else
         scene_->addRoot(this);
+    shiftAncestorsWatched(watchedBelow_);
     scene_->hierarchyChanged();
 
     if (worldPositionStays) {
@@ -163,7 +165,29 @@ void Object::moveToScene(Scene& scene) {
 
 // ---------------------------------------------------------------- transform
 
-void Object::markTransformChanged() { localVersion_ = nextTransformVersion(); }
+void Object::markTransformChanged() {
+    localVersion_ = nextTransformVersion();
+    if (watchedBelow_ > 0) notifyWatchers();
+}
+
+void Object::addWatchers(int count) {
+    watchers_ += count;
+    watchedBelow_ += count;
+    shiftAncestorsWatched(count);
+}
+
+void Object::shiftAncestorsWatched(int count) {
+    if (count == 0) return;
+    for (Object* o = parent_; o; o = o->parent_) o->watchedBelow_ += count;
+}
+
+void Object::notifyWatchers() {
+    if (watchers_ > 0)
+        for (auto& b : components_)
+            if (b->watching_) b->onTransformChanged();
+    for (Object* c : children_)
+        if (c->watchedBelow_ > 0) c->notifyWatchers();
+}
 
 unsigned Object::transformVersion() const {
     unsigned v = localVersion_;

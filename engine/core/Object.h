@@ -174,6 +174,11 @@ private:
     Behaviour* attach(std::shared_ptr<Behaviour> behaviour);
     static bool isGone(const Behaviour& b);
     void markTransformChanged();
+    // Pose watchers (Behaviour::watchTransform): counted here and in every ancestor's subtree count, so that a
+    // move visits only the branches below that hold one.
+    void addWatchers(int count);
+    void shiftAncestorsWatched(int count);
+    void notifyWatchers();
     void propagateActivation(bool becameActive);
     void detachFromParent();
     void moveToScene(Scene& scene);
@@ -193,6 +198,8 @@ private:
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
     unsigned localVersion_ = 1;
+    int watchers_ = 0;       // behaviours of this object watching its pose
+    int watchedBelow_ = 0;   // watchers in this object's subtree, itself included
 };
 
 }  // namespace engine

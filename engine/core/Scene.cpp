@@ -80,6 +80,7 @@ void Scene::destroyImmediate(Behaviour* behaviour) {
 
 void Scene::destroyBehaviourNow(Behaviour& b) {
     b.runDisable();
+    b.watchTransform(false);
     stopRoutines(b);
     cancelTimedCalls(b, nullptr);
     if (b.awoken_) b.onDestroy();
@@ -265,6 +266,7 @@ void Scene::transferTo(Object& root, Scene& target) {
     }
     hierarchyChanged();
     target.hierarchyChanged();
+    for (SceneSystem* s : systemOrder_) s->objectsLeft();
 }
 
 // ---------------------------------------------------------------- phases

@@ -31,6 +31,9 @@ public:
     virtual void fixedStep(float /*dt*/) {}
     // Once per frame after lateUpdate().
     virtual void lateFrame() {}
+    // Objects of this scene were moved to another one (kept across a scene load); their components may have to
+    // follow them into that scene's systems.
+    virtual void objectsLeft() {}
 };
 
 struct TimedCall {

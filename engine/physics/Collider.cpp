@@ -23,6 +23,7 @@ void Collider::setTrigger(bool trigger) {
 void Collider::setCenter(const Vec3& localOffset) {
     center_ = localOffset;
     poseVersion_ = 0;  // re-read the pose at the next step
+    if (world_) world_->colliderChanged(*this);
 }
 
 void Collider::setIgnoring(Collider& other, bool ignore) {
@@ -44,6 +45,13 @@ void Collider::onDisable() {
     if (world_) world_->removeCollider(*this);
 }
 
-void Collider::shapeChanged() { shapeDirty_ = true; }
+void Collider::onTransformChanged() {
+    if (world_) world_->colliderChanged(*this);
+}
+
+void Collider::shapeChanged() {
+    shapeDirty_ = true;
+    if (world_) world_->colliderChanged(*this);
+}
 
 }  // namespace engine

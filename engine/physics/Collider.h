@@ -39,6 +39,7 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    void onTransformChanged() override;
 
     // --- used by PhysicsWorld ---
     PhysicsWorld* world() const { return world_; }
@@ -55,6 +56,8 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    // Static colliders watch their pose, so that the world looks at them only when they move.
+    void setStatic(bool on) { watchTransform(on); }
 
     bool isTrigger_ = false;
     Vec3 center_{0};
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // for static and trigger colliders
     bool attached_ = false;
+    bool queued_ = false;  // in the world's list of changed static colliders
     bool shapeDirty_ = true;
     bool builtMoving_ = false;
     Vec3 builtScale_{1};

@@ -69,6 +69,8 @@ Vec3 freePart(const Vec3& v, const std::vector<Vec3>& held) {
     return free;
 }
 
+bool byId(const Collider* a, const Collider* b) { return a->id() < b->id(); }
+
 bool samePose(const Vec3& p1, const Quat& q1, const Vec3& p2, const Quat& q2) {
     return glm::length(p1 - p2) < 1e-6f && std::abs(math::dot(q1, q2)) > 1 - 1e-9f;
 }
@@ -101,25 +103,30 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::releaseAll() {
-    for (auto& [id, joint] : joints_) {
+    for (Joint* joint : joints_) {
         dropConstraint(*joint);
         joint->world_ = nullptr;
     }
-    for (auto& [id, collider] : colliders_) {
+    for (Collider* collider : colliders_) {
         if (collider->object_) dynamics_->removeCollisionObject(collider->object_.get());
         collider->object_.reset();
         collider->attached_ = false;
         collider->owner_ = nullptr;
+        collider->queued_ = false;
+        collider->setStatic(false);
         collider->world_ = nullptr;
     }
-    for (auto& [id, body] : bodies_) {
+    for (Rigidbody* body : bodies_) {
         removeFromWorld(*body);
         body->colliders_.clear();
         body->world_ = nullptr;
     }
-    for (auto& [id, wheel] : wheels_) wheel->world_ = nullptr;
+    for (WheelCollider* wheel : wheels_) wheel->world_ = nullptr;
     joints_.clear();
     colliders_.clear();
+    carried_.clear();
+    riders_.clear();
+    changed_.clear();
     bodies_.clear();
     wheels_.clear();
 }
@@ -129,7 +136,7 @@ void PhysicsWorld::releaseAll() {
 void PhysicsWorld::setGravity(const Vec3& g) {
     gravity_ = g;
     dynamics_->setGravity(toBt(g));
-    for (auto& [id, body] : bodies_) body->shapeDirty_ = true;  // each body's own gravity is set when rebuilt
+    for (Rigidbody* body : bodies_) body->shapeDirty_ = true;  // each body's own gravity is set when rebuilt
 }
 
 void PhysicsWorld::setSolverIterations(int iterations) {
@@ -160,7 +167,7 @@ void PhysicsWorld::addBody(Rigidbody& body) {
     if (body.world_) return;
     body.world_ = this;
     body.id_ = nextId_++;
-    bodies_[body.id_] = &body;
+    bodies_.push_back(&body);
     btTransform pose = toBt(body.object().position(), body.object().rotation());
     if (!body.body_) {
         body.shape_ = std::make_unique<btEmptyShape>();
@@ -183,24 +190,25 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
     if (body.world_ != this) return;
     // Joints on the body rest until it is back, then hold the poses of that moment (destroyed, they stay inert:
     // see syncJoints).
-    for (auto& [id, joint] : joints_) {
+    for (Joint* joint : joints_) {
         if (joint->builtOwn_ != &body && joint->builtConnected_ != &body) continue;
         dropConstraint(*joint);
         joint->recaptureWhenBuilt_ = true;
     }
     removeFromWorld(body);
-    for (auto& [id, collider] : colliders_) {
+    for (Collider* collider : colliders_) {
         if (collider->owner_ != &body) continue;
         if (collider->object_) dynamics_->removeCollisionObject(collider->object_.get());
         collider->object_.reset();
         collider->attached_ = false;
-        collider->owner_ = nullptr;
+        setOwner(*collider, nullptr);
         collider->shapeDirty_ = true;
+        queue(*collider);
     }
     body.colliders_.clear();
     body.velocity_ = toVec3(body.body_->getLinearVelocity());
     body.angularVelocity_ = toVec3(body.body_->getAngularVelocity());
-    bodies_.erase(body.id_);
+    std::erase(bodies_, &body);
     body.world_ = nullptr;
     ownersDirty_ = true;
 }
@@ -212,16 +220,20 @@ void PhysicsWorld::addCollider(Collider& collider) {
     collider.world_ = this;
     collider.id_ = nextId_++;
     collider.shapeDirty_ = true;
-    collider.owner_ = findOwner(collider);
-    colliders_[collider.id_] = &collider;
+    colliders_.push_back(&collider);
+    setOwner(collider, findOwner(collider));
+    queue(collider);
 }
 
 void PhysicsWorld::removeCollider(Collider& collider) {
     if (collider.world_ != this) return;
     detach(collider);
     tracker_.forget(collider);
-    colliders_.erase(collider.id_);
-    collider.owner_ = nullptr;
+    std::erase(colliders_, &collider);
+    setOwner(collider, nullptr);
+    collider.setStatic(false);
+    if (collider.queued_) std::erase(changed_, &collider);
+    collider.queued_ = false;
     collider.world_ = nullptr;
     collider.shapeDirty_ = true;
 }
@@ -230,13 +242,13 @@ void PhysicsWorld::addJoint(Joint& joint) {
     if (joint.world_) return;
     joint.world_ = this;
     joint.id_ = nextId_++;
-    joints_[joint.id_] = &joint;
+    joints_.push_back(&joint);
 }
 
 void PhysicsWorld::removeJoint(Joint& joint) {
     if (joint.world_ != this) return;
     dropConstraint(joint);
-    joints_.erase(joint.id_);
+    std::erase(joints_, &joint);
     joint.world_ = nullptr;
 }
 
@@ -244,12 +256,12 @@ void PhysicsWorld::addWheel(WheelCollider& wheel) {
     if (wheel.world_) return;
     wheel.world_ = this;
     wheel.id_ = nextId_++;
-    wheels_[wheel.id_] = &wheel;
+    wheels_.push_back(&wheel);
 }
 
 void PhysicsWorld::removeWheel(WheelCollider& wheel) {
     if (wheel.world_ != this) return;
-    wheels_.erase(wheel.id_);
+    std::erase(wheels_, &wheel);
     wheel.world_ = nullptr;
 }
 
@@ -264,19 +276,42 @@ Rigidbody* PhysicsWorld::findOwner(const Collider& collider) const {
 
 void PhysicsWorld::resolveOwners() {
     ownersDirty_ = false;
-    for (auto& [id, collider] : colliders_) {
+    for (Collider* collider : colliders_) {
         Rigidbody* owner = findOwner(*collider);
         if (owner == collider->owner_) continue;
         detach(*collider);
-        collider->owner_ = owner;
+        setOwner(*collider, owner);
         collider->shapeDirty_ = true;
+        queue(*collider);
     }
 }
+
+void PhysicsWorld::setOwner(Collider& collider, Rigidbody* owner) {
+    bool wasCarried = collider.owner_ != nullptr;
+    collider.owner_ = owner;
+    if (wasCarried != (owner != nullptr)) {
+        if (owner)
+            carried_.insert(std::upper_bound(carried_.begin(), carried_.end(), &collider, byId), &collider);
+        else
+            std::erase(carried_, &collider);
+    }
+    // A static collider is looked at only when it or an ancestor moves; those on bodies are looked at each step.
+    collider.setStatic(owner == nullptr && collider.world_ == this);
+}
+
+void PhysicsWorld::queue(Collider& collider) {
+    if (collider.queued_ || collider.owner_ || collider.world_ != this) return;
+    collider.queued_ = true;
+    changed_.push_back(&collider);
+}
+
+void PhysicsWorld::colliderChanged(Collider& collider) { queue(collider); }
 
 void PhysicsWorld::detach(Collider& collider) {
     if (collider.object_) {
         dynamics_->removeCollisionObject(collider.object_.get());
         collider.object_.reset();
+        std::erase(riders_, &collider);
     } else if (collider.attached_ && collider.owner_) {
         auto& list = collider.owner_->colliders_;
         list.erase(std::remove(list.begin(), list.end(), &collider), list.end());
@@ -322,6 +357,7 @@ void PhysicsWorld::attach(Collider& collider) {
     if (collider.isTrigger_ && owner) {
         object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
         dynamics_->addCollisionObject(&object, kRidingTriggerGroup, kRidingTriggerMask);
+        riders_.insert(std::upper_bound(riders_.begin(), riders_.end(), &collider, byId), &collider);
     } else if (collider.isTrigger_) {
         object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
         dynamics_->addCollisionObject(&object, kStaticTriggerGroup, kStaticTriggerMask);
@@ -403,9 +439,9 @@ void PhysicsWorld::updateColliderPose(Collider& collider) {
 }
 
 template <class T>
-std::vector<T*> PhysicsWorld::movedAway(const std::map<std::uint64_t, T*>& components) const {
+std::vector<T*> PhysicsWorld::movedAway(const std::vector<T*>& components) const {
     std::vector<T*> out;
-    for (auto& [id, c] : components)
+    for (T* c : components)
         if (&c->scene() != &scene_) out.push_back(c);
     return out;
 }
@@ -430,28 +466,44 @@ void PhysicsWorld::handOverMovedComponents() {
     }
 }
 
+void PhysicsWorld::objectsLeft() { handOverPending_ = true; }
+
+void PhysicsWorld::refresh(Collider& c) {
+    bool moved = c.object().transformVersion() != c.poseVersion_;
+    bool moving = c.owner_ && !c.owner_->isKinematic_;
+    if (moved && c.attached_ && c.object().lossyScale() != c.builtScale_) c.shapeDirty_ = true;
+    if (c.attached_ && moving != c.builtMoving_) c.shapeDirty_ = true;
+    if (c.shapeDirty_ || c.shapeOutdated())
+        rebuildCollider(c);
+    else if (moved)
+        updateColliderPose(c);
+}
+
 void PhysicsWorld::sync() {
-    handOverMovedComponents();
-    if (ownersDirty_) resolveOwners();
-    for (auto& [id, collider] : colliders_) {
-        Collider& c = *collider;
-        bool moved = c.object().transformVersion() != c.poseVersion_;
-        bool moving = c.owner_ && !c.owner_->isKinematic_;
-        if (moved && c.attached_ && c.object().lossyScale() != c.builtScale_) c.shapeDirty_ = true;
-        if (c.attached_ && moving != c.builtMoving_) c.shapeDirty_ = true;
-        if (c.shapeDirty_ || c.shapeOutdated())
-            rebuildCollider(c);
-        else if (moved)
-            updateColliderPose(c);
+    if (handOverPending_) {
+        handOverPending_ = false;
+        handOverMovedComponents();
     }
-    for (auto& [id, body] : bodies_)
+    if (ownersDirty_) resolveOwners();
+    // Colliders on bodies may move with them at any time; static ones only when they said so.
+    for (Collider* c : carried_) refresh(*c);
+    while (!changed_.empty()) {
+        std::swap(changed_, changing_);
+        std::sort(changing_.begin(), changing_.end(), byId);  // registration order, as for the others
+        for (Collider* c : changing_) {
+            c->queued_ = false;
+            refresh(*c);
+        }
+        changing_.clear();
+    }
+    for (Rigidbody* body : bodies_)
         if (body->shapeDirty_) rebuildBody(*body);
     syncBodyPoses();
     syncTriggerFollowers();
 }
 
 void PhysicsWorld::syncBodyPoses() {
-    for (auto& [id, body] : bodies_) {
+    for (Rigidbody* body : bodies_) {
         unsigned version = body->object().transformVersion();
         if (version == body->poseVersion_) continue;
         btTransform pose = toBt(body->object().position(), body->object().rotation());
@@ -469,8 +521,7 @@ void PhysicsWorld::syncBodyPoses() {
 }
 
 void PhysicsWorld::syncTriggerFollowers() {
-    for (auto& [id, collider] : colliders_) {
-        if (!collider->object_ || !collider->owner_) continue;
+    for (Collider* collider : riders_) {
         collider->object_->setWorldTransform(collider->owner_->body_->getWorldTransform() *
                                              toBt(collider->offsetPosition_, collider->offsetRotation_));
         aabbsDirty_ = true;
@@ -486,7 +537,7 @@ void PhysicsWorld::dropConstraint(Joint& joint) {
 }
 
 void PhysicsWorld::syncJoints() {
-    for (auto& [id, joint] : joints_) {
+    for (Joint* joint : joints_) {
         Joint& j = *joint;
         if (j.broken_ || j.orphaned_) continue;
         if (j.constraint_ && !j.captureRequested_) {
@@ -508,7 +559,7 @@ void PhysicsWorld::syncJoints() {
 }
 
 void PhysicsWorld::heldDirections(const Joint& breakable, std::vector<Vec3>& linear, std::vector<Vec3>& angular) const {
-    for (auto& [id, other] : joints_) {
+    for (Joint* other : joints_) {
         if (other == &breakable || !other->constraint_ || other->feedback_) continue;
         if (other->builtOwn_ != breakable.builtOwn_ && other->builtConnected_ != breakable.builtOwn_) continue;
         other->heldAxes(linear, angular);
@@ -518,7 +569,7 @@ void PhysicsWorld::heldDirections(const Joint& breakable, std::vector<Vec3>& lin
 void PhysicsWorld::detectBreaks() {
     std::vector<Ref<Joint>> broken;
     std::vector<Vec3> linear, angular;
-    for (auto& [id, joint] : joints_) {
+    for (Joint* joint : joints_) {
         if (!joint->feedback_ || !joint->constraint_) continue;
         joint->readFeedback();
         // How a solver splits a load that several joints hold is arbitrary, so a breakable joint is judged only
@@ -547,7 +598,7 @@ void PhysicsWorld::detectBreaks() {
 // ---------------------------------------------------------------- the step
 
 void PhysicsWorld::applyForces(float dt) {
-    for (auto& [id, body] : bodies_) {
+    for (Rigidbody* body : bodies_) {
         btRigidBody& bt = *body->body_;
         body->applyPending(dt);
         body->velocityBeforeStep_ = toVec3(bt.getLinearVelocity());
@@ -560,7 +611,7 @@ void PhysicsWorld::fixedStep(float dt) {
     sync();
     syncJoints();
     wheelsCasting_ = true;  // nothing moves between the sync above and the wheels' rays
-    for (auto& [id, wheel] : wheels_) wheel->simulate(dt);
+    for (WheelCollider* wheel : wheels_) wheel->simulate(dt);
     wheelsCasting_ = false;
     applyForces(dt);
     sweepKinematicBodies();
@@ -576,7 +627,7 @@ void PhysicsWorld::fixedStep(float dt) {
 void PhysicsWorld::sweepKinematicBodies() {
     // Bullet derives a kinematic body's velocity from its interpolation pose to its pose. The body starts the
     // step where it was, with a previous pose mirrored about it, so that it moves towards its new pose.
-    for (auto& [id, body] : bodies_) {
+    for (Rigidbody* body : bodies_) {
         if (!body->isKinematic_) body->kinematicMoved_ = false;
         if (!body->kinematicMoved_) continue;
         btTransform target = body->body_->getWorldTransform();
@@ -589,7 +640,7 @@ void PhysicsWorld::sweepKinematicBodies() {
 }
 
 void PhysicsWorld::landKinematicBodies() {
-    for (auto& [id, body] : bodies_) {
+    for (Rigidbody* body : bodies_) {
         if (!body->kinematicMoved_) continue;
         btTransform target = toBt(body->object().position(), body->object().rotation());
         body->body_->setWorldTransform(target);
@@ -599,15 +650,15 @@ void PhysicsWorld::landKinematicBodies() {
 }
 
 void PhysicsWorld::writeBack() {
-    for (auto& [id, body] : bodies_) {
+    for (Rigidbody* body : bodies_) {
         if (body->isKinematic_) continue;
         const btTransform& pose = body->body_->getWorldTransform();
         body->object().setPositionAndRotation(toVec3(pose.getOrigin()), toQuat(pose.getRotation()));
     }
     // Only moves made by code after this point count as teleports.
-    for (auto& [id, body] : bodies_) body->poseVersion_ = body->object().transformVersion();
-    for (auto& [id, collider] : colliders_)
-        if (collider->owner_ && collider->attached_) collider->poseVersion_ = collider->object().transformVersion();
+    for (Rigidbody* body : bodies_) body->poseVersion_ = body->object().transformVersion();
+    for (Collider* collider : carried_)
+        if (collider->attached_) collider->poseVersion_ = collider->object().transformVersion();
 }
 
 Vec3 PhysicsWorld::velocityBeforeStep(const Collider& collider, const Vec3& worldPoint) const {
@@ -651,18 +702,15 @@ bool PhysicsWorld::pairAllowed(const Collider& a, const Collider& b) const {
 }
 
 bool PhysicsWorld::objectsMayCollide(const btCollisionObject& a, const btCollisionObject& b) const {
-    auto collidersOf = [](const btCollisionObject& o, std::vector<const Collider*>& out) {
-        if (o.getUserIndex() == kColliderTag) out.push_back(static_cast<const Collider*>(o.getUserPointer()));
+    // The colliders behind each object: itself, or the body's shape children.
+    auto each = [](const btCollisionObject& o, auto&& fn) {
+        if (o.getUserIndex() == kColliderTag) return fn(*static_cast<const Collider*>(o.getUserPointer()));
         if (o.getUserIndex() == kBodyTag)
-            for (Collider* c : static_cast<const Rigidbody*>(o.getUserPointer())->colliders_) out.push_back(c);
+            for (const Collider* c : static_cast<const Rigidbody*>(o.getUserPointer())->colliders_)
+                if (fn(*c)) return true;
+        return false;
     };
-    std::vector<const Collider*> first, second;
-    collidersOf(a, first);
-    collidersOf(b, second);
-    for (const Collider* x : first)
-        for (const Collider* y : second)
-            if (pairAllowed(*x, *y)) return true;
-    return false;
+    return each(a, [&](const Collider& x) { return each(b, [&](const Collider& y) { return pairAllowed(x, y); }); });
 }
 
 Collider* PhysicsWorld::colliderOf(const btCollisionObject& object, int index, const Vec3& worldPoint) const {

@@ -11,7 +11,6 @@
 // registration order.
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -42,6 +41,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void fixedStep(float dt) override;
+    void objectsLeft() override;
 
     // --- settings ---
     Vec3 gravity() const { return gravity_; }  // m/s², default (0, -9.81, 0)
@@ -64,6 +64,8 @@ public:
     bool overlapping(const Collider& a, const Collider& b) const { return tracker_.overlapping(a, b); }
     // Bring Bullet up to date with the scene; steps and queries do this themselves.
     void sync();
+    // The Bullet world itself, for benchmarks that compare a step with Bullet's own.
+    btDiscreteDynamicsWorld& bulletWorld() { return *dynamics_; }
 
     // --- used by the components ---
     void addBody(Rigidbody& body);
@@ -71,6 +73,8 @@ public:
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
     void bodyChanged(Rigidbody& body);  // mass, kinematic flag or gravity changed: rebuilt at the next sync
+    // A static collider moved or changed shape: looked at in the next sync.
+    void colliderChanged(Collider& collider);
     void addJoint(Joint& joint);
     void removeJoint(Joint& joint);
     void addWheel(WheelCollider& wheel);
@@ -85,9 +89,12 @@ public:
 
 private:
     template <class T>
-    std::vector<T*> movedAway(const std::map<std::uint64_t, T*>& components) const;
+    std::vector<T*> movedAway(const std::vector<T*>& components) const;
     void handOverMovedComponents();
     void resolveOwners();
+    void setOwner(Collider& collider, Rigidbody* owner);
+    void queue(Collider& collider);
+    void refresh(Collider& collider);
     Rigidbody* findOwner(const Collider& collider) const;
     void attach(Collider& collider);
     void detach(Collider& collider);
@@ -126,11 +133,17 @@ private:
     float jointErp_ = 0.8f;
     std::array<std::uint32_t, kLayerCount> layerMasks_;
 
+    // Everything in registration order (ids grow), so that results depend only on the inputs.
     std::uint64_t nextId_ = 1;
-    std::map<std::uint64_t, Rigidbody*> bodies_;
-    std::map<std::uint64_t, Collider*> colliders_;
-    std::map<std::uint64_t, Joint*> joints_;
-    std::map<std::uint64_t, WheelCollider*> wheels_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> colliders_;
+    std::vector<Collider*> carried_;   // on a body: looked at every step
+    std::vector<Collider*> riders_;    // triggers riding on a body, with their own Bullet object
+    std::vector<Collider*> changed_;   // static ones moved or changed since the last sync, in that order
+    std::vector<Collider*> changing_;  // reused while changed_ is worked off
+    std::vector<Joint*> joints_;
+    std::vector<WheelCollider*> wheels_;
+    bool handOverPending_ = false;  // objects left for another scene: hand their components over
     bool ownersDirty_ = false;
     bool aabbsDirty_ = true;
     bool wheelsCasting_ = false;

@@ -147,3 +147,41 @@ TEST_F(ObjectTest, TransformVersionGrowsWhenAnAncestorMoves) {
     b->position();  // reading changes nothing
     EXPECT_EQ(b->transformVersion(), v);
 }
+
+namespace {
+// Counts the moves it hears of while it watches.
+class PoseWatcher : public Behaviour {
+public:
+    int heard = 0;
+    void watch(bool on) { watchTransform(on); }
+    void onTransformChanged() override { ++heard; }
+};
+}  // namespace
+
+TEST_F(ObjectTest, PoseWatchersHearMovesOfTheirObjectAndAncestorsOnly) {
+    Object* line = scene.createObject("line");
+    Object* other = scene.createObject("other");
+    Object* piece = scene.createObject("piece", line);
+    Object* sibling = scene.createObject("sibling", line);
+    auto* w = piece->addComponent<PoseWatcher>();
+    w->watch(true);
+
+    piece->setPosition({1, 0, 0});
+    line->setRotation(math::euler(0, 30, 0));
+    sibling->setPosition({2, 0, 0});  // not an ancestor
+    other->setPosition({3, 0, 0});
+    EXPECT_EQ(w->heard, 2);
+
+    // Under another parent it hears that one, and no longer the old.
+    piece->setParent(other);
+    int afterMove = w->heard;
+    line->setPosition({0, 5, 0});
+    EXPECT_EQ(w->heard, afterMove);
+    other->setPosition({4, 0, 0});
+    EXPECT_EQ(w->heard, afterMove + 1);
+
+    w->watch(false);
+    other->setPosition({5, 0, 0});
+    piece->setPosition({6, 0, 0});
+    EXPECT_EQ(w->heard, afterMove + 1);
+}
