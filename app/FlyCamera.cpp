@@ -1,6 +1,8 @@
 #include "app/FlyCamera.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -10,7 +12,31 @@ using engine::Input;
 using engine::Key;
 using engine::Vec3;
 
+namespace {
+
+// The keys the fly camera moves with; no cab control may answer them while it flies.
+constexpr Key kFlyKeys[] = {Key::W, Key::A, Key::S, Key::D, Key::Q, Key::E};
+
+void dropFlyKeys(std::vector<Key>& keys) {
+    std::erase_if(keys, [](Key k) { return std::find(std::begin(kFlyKeys), std::end(kFlyKeys), k) != std::end(kFlyKeys); });
+}
+
+void releaseFlyKeys(engine::KeyMap& map) {
+    for (engine::AxisBinding axis : map.axes()) {
+        dropFlyKeys(axis.positiveKeys);
+        dropFlyKeys(axis.negativeKeys);
+        map.setAxis(std::move(axis));
+    }
+    for (engine::ButtonBinding button : map.buttons()) {
+        dropFlyKeys(button.keys);
+        map.setButton(std::move(button));
+    }
+}
+
+}  // namespace
+
 FlyCamera* FlyCamera::create(engine::Runtime& runtime) {
+    releaseFlyKeys(Input::keyMap());
     engine::Object* o = runtime.persistentScene().createObject("Fly Camera");
     auto* camera = o->addComponent<engine::Camera>();
     camera->depth = 1000;  // over every camera of the scene
@@ -26,9 +52,9 @@ void FlyCamera::takeStartPose() {
     for (engine::Camera* c : engine::Runtime::current().activeScene().findComponents<engine::Camera>())
         if (c != own && (!main || c->object().compareTag("MainCamera"))) main = c;
     if (main) object().setPositionAndRotation(main->object().position(), main->object().rotation());
-    Vec3 e = object().eulerAngles();
-    pitch_ = e.x > 180 ? e.x - 360 : e.x;
-    yaw_ = e.y;
+    // Level, whatever the scene's camera looks down at: W flies along the ground, not into it.
+    pitch_ = 0;
+    yaw_ = object().eulerAngles().y;
     placed_ = true;
 }
 

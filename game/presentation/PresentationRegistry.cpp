@@ -3,15 +3,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Serialization.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/presentation/ChaseCamera.h"
+#include "game/presentation/CameraRegistry.h"
 #include "game/presentation/SoundManager.h"
 
 void registerPresentationTypes(engine::TypeRegistry& registry) {
-    registry.type<ChaseCamera>("ChaseCamera")
-        .field("targetTag", &ChaseCamera::targetTag)
-        .field("offset", &ChaseCamera::offset)
-        .field("lookAt", &ChaseCamera::lookAt)
-        .field("smoothing", &ChaseCamera::smoothing);
+    registerCameraTypes(registry);
 
     using S = SoundManager;
     registry.type<S>("SoundManager")

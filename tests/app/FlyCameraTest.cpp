@@ -56,3 +56,30 @@ TEST_F(FlyCameraTest, KeysMoveAlongTheViewAndShiftIsFaster) {
     frames(1);
     EXPECT_NEAR(o.position().y - before.y, 40 * 6 * 0.1f, 1e-3);
 }
+
+TEST_F(FlyCameraTest, StartsLevelWhereTheScenesCameraLooksDown) {
+    sceneCamera->setRotation(math::euler(25, 40, 0));
+    FlyCamera* fly = FlyCamera::create(runtime);
+    frames(1);
+    Object& o = fly->object();
+    EXPECT_NEAR(o.forward().y, 0, 1e-5) << "holding W must not dive under the ground";
+    Vec3 ahead = sceneCamera->forward();
+    ahead.y = 0;
+    EXPECT_GT(glm::dot(o.forward(), glm::normalize(ahead)), 0.9999f);
+}
+
+TEST_F(FlyCameraTest, TakesItsKeysFromTheCabControls) {
+    FlyCamera::create(runtime);
+    frames(1);
+    for (Key k : {Key::W, Key::S, Key::A, Key::D, Key::Q, Key::E}) {
+        Input::injectKeyDown(k);
+        frames(1);
+        for (const char* axis : {"Throttle", "Vertical", "Horizontal"}) EXPECT_EQ(Input::getAxis(axis), 0) << axis;
+        Input::injectKeyUp(k);
+        frames(1);
+    }
+    // The arrows still move the throttle.
+    Input::injectKeyDown(Key::UpArrow);
+    frames(1);
+    EXPECT_GT(Input::getAxis("Throttle"), 0);
+}

@@ -75,20 +75,6 @@ engine::EventBinding call(Object* controller, const std::string& operation) {
     return {controller, kController, operation, {}};
 }
 
-// A round button whose face is a sprite (swapped by the controller) and whose icon says what it does.
-engine::Button* roundButton(engine::Scene& s, const std::string& name, Object* parent, Vec2 anchor, Vec2 position,
-                            float size, Icon icon, const std::string& action) {
-    engine::Image* image = panel(s, name, parent, anchor, position, {size, size}, {1, 1, 1, 1}, size / 2);
-    image->icon = icon;
-    image->iconPadding = 0.24f;
-    image->gloss = true;
-    image->outlineWidth = 2;
-    image->outlineColor = {1, 1, 1, 0.35f};
-    auto* b = image->object().addComponent<engine::Button>();
-    b->action = action;
-    return b;
-}
-
 struct Faces {
     std::shared_ptr<engine::Sprite> lit, unlit, brakeOn, brakeOff;
 };
@@ -151,6 +137,19 @@ void buildControls(engine::Scene& s, Object* hud, Object* controller, SpeedContr
 }
 
 }  // namespace
+
+engine::Button* roundButton(engine::Scene& s, const std::string& name, Object* parent, Vec2 anchor, Vec2 position,
+                            float size, Icon icon, const std::string& action) {
+    engine::Image* image = panel(s, name, parent, anchor, position, {size, size}, {1, 1, 1, 1}, size / 2);
+    image->icon = icon;
+    image->iconPadding = 0.24f;
+    image->gloss = true;
+    image->outlineWidth = 2;
+    image->outlineColor = {1, 1, 1, 0.35f};
+    auto* b = image->object().addComponent<engine::Button>();
+    b->action = action;
+    return b;
+}
 
 CabObjects buildDrivingCab(engine::Scene& s, const CabInputs& in, std::map<std::string, std::string>& files) {
     CabObjects out;

@@ -10,12 +10,16 @@
 
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/UiTypes.h"
 
 namespace Oxbrin::Track {
 class Track;
 }
 class SpeedController;
 class TrainGenerationAdvance;
+namespace engine {
+class Button;
+}
 
 namespace railcab::world {
 
@@ -37,5 +41,10 @@ struct CabObjects {
 // Adds the cab to `scene`. The files of the button faces (sprites, by asset path) are added to `files`.
 // In a running scene the objects wake only once they are complete, so the stored selection is built at once.
 CabObjects buildDrivingCab(engine::Scene& scene, const CabInputs& inputs, std::map<std::string, std::string>& files);
+
+// A round HUD button of `size` canvas units under `parent`, anchored (and pivoted) at `anchor`, with `icon` on a
+// white face (give it a sprite or a colour) and pressed by the KeyMap button `action` too.
+engine::Button* roundButton(engine::Scene& scene, const std::string& name, engine::Object* parent, engine::Vec2 anchor,
+                            engine::Vec2 position, float size, engine::Icon icon, const std::string& action);
 
 }  // namespace railcab::world

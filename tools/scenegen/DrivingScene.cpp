@@ -8,7 +8,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
-#include "game/presentation/ChaseCamera.h"
 #include "tools/scenegen/ItemBuilders.h"
 #include "tools/scenegen/JourneyPlan.h"
 #include "tools/scenegen/Scenery.h"
@@ -273,8 +272,6 @@ void buildLights(engine::Scene& scene, AssetSink& sink, const glm::vec3& cameraA
                                    glm::quat(glm::radians(glm::vec3(8, 18, 0))), "MainCamera");
     auto* cam = camera->addComponent<engine::Camera>();
     cam->farClip = 3000;
-    // Until the camera rig exists the view rides behind the player's locomotive.
-    camera->addComponent<ChaseCamera>();
 }
 
 DrivingSceneResult buildDrivingScene(engine::Scene& scene, const LineGeometry& geometry, AssetSink& sink,

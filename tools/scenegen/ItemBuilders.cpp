@@ -8,6 +8,7 @@
 #include "game/track/Track.h"
 #include "game/track/TrackCart.h"
 #include "game/track/TrackSourceMeshes.h"
+#include "tools/scenegen/CameraRig.h"
 #include "tools/scenegen/LineBuilder.h"
 #include "tools/scenegen/TrainBuilder.h"
 #include "tools/scenegen/Palette.h"
@@ -204,13 +205,6 @@ void crossing(ItemContext& c) {
     addRegistered(*bell, "PlayRoadCrossingBell");
 }
 
-void bridgeCamera(ItemContext& c) {
-    engine::Object* o = root(c);
-    // A camera point off to the side, low, looking back at the bridge.
-    place(c.scene, o, c.name + " Point", {-45, 4, 30},
-          glm::quat(glm::radians(glm::vec3(0, 125, 0))));
-}
-
 void terrain(ItemContext& c) {
     engine::Object* o = root(c);
     addTrigger(*o, {60, 10, 4}, {0, 5, 0});
@@ -236,7 +230,7 @@ int itemStage(const ItemDef& item) { return item.kind == "signal" ? 0 : 1; }
 const ItemBuilder& itemBuilder(const ItemDef& item) {
     static const std::map<std::string, ItemBuilder> table = {
         {"sign", sign},         {"signal", signal},   {"aistart", aiStart},        {"block", block},
-        {"crossing", crossing}, {"bridge", bridge},   {"bridgecam", bridgeCamera}, {"terrain", terrain},
+        {"crossing", crossing}, {"bridge", bridge},   {"bridgecam", bridgeCameraItem}, {"terrain", terrain},
     };
     auto it = table.find(item.kind);
     if (it == table.end())

@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "game/track/Track.h"
 #include "game/track/TrackCart.h"
+#include "tools/scenegen/CabInterior.h"
 #include "tools/scenegen/Palette.h"
 #include "tools/scenegen/RouteTypes.h"
 
@@ -62,6 +63,13 @@ void windowRow(MeshBuilder& m, float length, float y, float h, float pitch, floa
         for (float side : {-1.f, 1.f}) m.box({{side * 1.52f, y, z}}, {0.06f, h, width}, palette::kDark);
 }
 
+// A windscreen: dark glass seen from outside, one-sided, so that the cab camera looks out through it.
+// `bottom` is the centre of its lower edge; it faces +Z (`facing` 1) or -Z (-1).
+void windscreen(MeshBuilder& m, const glm::vec3& bottom, float width, float height, float facing) {
+    const glm::vec3 across(facing * width / 2, 0, 0), up(0, height, 0);
+    m.quad(bottom + across + up, bottom - across + up, bottom - across, bottom + across, palette::kDark);
+}
+
 std::shared_ptr<engine::Mesh> locomotiveMesh(const TrainLook& t) {
     MeshBuilder m;
     float L = kLocomotiveLength;
@@ -73,7 +81,7 @@ std::shared_ptr<engine::Mesh> locomotiveMesh(const TrainLook& t) {
         m.box({{0, 3.6f, -1.4f}}, {2.2f, 0.25f, L - 7.6f}, t.roof);
         m.box({{0, 1.0f, L / 2 - 0.7f}}, {2.4f, 1.6f, 1.4f}, t.body);  // short nose
         m.box({{0, 1.6f, -1.4f}}, {2.56f, 0.35f, L - 7.4f}, t.stripe);
-        m.box({{0, 2.7f, L / 2 - 1.42f}}, {2.6f, 0.9f, 0.06f}, palette::kDark);  // windscreen
+        windscreen(m, {0, 2.7f, L / 2 - 1.4f + 0.01f}, 2.6f, 0.9f, 1);
         for (float z = -L / 2 + 3; z < L / 2 - 6; z += 2.4f) m.box({{0, 3.85f, z}}, {1.4f, 0.3f, 0.9f}, palette::kDark);
         m.cylinder({{0, 3.6f, -L / 2 + 5}}, 0.3f, 0.3f, 0.9f, 8, palette::kDark);  // exhaust
     } else {
@@ -81,7 +89,7 @@ std::shared_ptr<engine::Mesh> locomotiveMesh(const TrainLook& t) {
         m.box({{0, 1.8f, 0}}, {3.04f, 0.45f, L - 0.6f}, t.stripe);
         m.roof({{0, 4.3f, 0}}, 3.0f, L - 0.6f, 0.35f, t.roof);
         windowRow(m, L - 6, 3.0f, 0.7f, 2.6f, 1.2f);
-        for (float side : {-1.f, 1.f}) m.box({{0, 2.8f, side * (L / 2 - 0.32f)}}, {2.6f, 1.0f, 0.06f}, palette::kDark);
+        for (float side : {-1.f, 1.f}) windscreen(m, {0, 2.8f, side * (L / 2 - 0.3f + 0.01f)}, 2.6f, 1.0f, side);
         if (t.nose == "high-speed") {
             m.roof({{0, 1.0f, L / 2 + 1.6f}, glm::angleAxis(float(M_PI) / 2, glm::vec3(0, 0, 1)) *
                                                    glm::angleAxis(float(M_PI) / 2, glm::vec3(0, 1, 0))},
@@ -215,6 +223,7 @@ engine::Object* buildLocomotive(engine::Scene& s, const TrainLook& t, AssetSink&
         light->range = 120;
         light->spotAngle = 40;
     }
+    addCabInterior(s, root, t, sink, prefix);
     place(s, root, "Engine Top Target", {0, 7, -2}, glm::quat(1, 0, 0, 0), "engine_top_target");
     place(s, root, "Driver Outer Target", {2.2f, 3.3f, L / 2 - 3}, glm::quat(1, 0, 0, 0), "driver_outer_target");
     engine::Object* sound = place(s, root, "Engine Sound", {0, 2.5f, 0}, glm::quat(1, 0, 0, 0), "engine_sound_tag");

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/physics/Rigidbody.h"
-#include "game/presentation/ChaseCamera.h"
 #include "tools/scenegen/DrivingScene.h"
 #include "tools/scenegen/Palette.h"
 
@@ -68,11 +67,10 @@ void buildGallery(engine::Scene& scene, const Gallery& g, const std::vector<Trai
     addMesh(*floor, sink.mesh(std::string("world/") + g.scene + "/ground.glb", ground.finish()),
             sink.material("materials/world/vertex-colour.material.json", glm::vec4(1)));
     buildLights(scene, sink, g.camera);
-    // The view is fixed: the camera stands where the table says instead of chasing a locomotive.
-    // (Scene::find skips the objects of a template holder, which are never active.)
+    // The view is fixed where the table says. (Scene::find skips the objects of a template holder, which are
+    // never active.)
     engine::Object* camera = *std::find_if(scene.roots().begin(), scene.roots().end(),
                                 [](engine::Object* o) { return o->name() == "Main Camera"; });
-    scene.destroyImmediate(camera->getComponent<ChaseCamera>());
     camera->setPosition(g.camera);
     camera->lookAt(g.target);
 }

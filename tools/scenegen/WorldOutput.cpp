@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/assets/SceneFile.h"
+#include "tools/scenegen/CameraRig.h"
 #include "tools/scenegen/DrivingCab.h"
 #include "tools/scenegen/DrivingScene.h"
 #include "tools/scenegen/MapPicture.h"
@@ -42,7 +43,8 @@ bool writeDrivingScene(const fs::path& route, const std::string& sceneName, int 
     engine::Scene scene(nullptr, sceneName, buildIndex, true);
     AssetSink sink;
     DrivingSceneResult result = buildDrivingScene(scene, geometry, sink, "world/" + route.stem().string());
-    addDrivingCab(scene, result, sink);
+    CabObjects cab = addDrivingCab(scene, result, sink);
+    addCameraRig(scene, cab.hud);
     if (!writeScene(scene, sink, out, error)) return false;
     return writeText(out / "scenes" / (sceneName + ".journeys.json"), result.journeys.dump(2) + "\n", error);
 }
