@@ -18,8 +18,9 @@ struct CabShape {
 
 CabShape shapeOf(const TrainLook& look) {
     const float L = kLocomotiveLength;
-    if (look.kind == "diesel") return {L / 2 - 1.42f, L / 2 - 5.0f, 1.35f, 4.1f, 2.7f, 3.6f, 1.42f, {-0.55f, 3.15f, L / 2 - 2.2f}};
-    return {L / 2 - 0.34f, L / 2 - 3.2f, 1.35f, 4.2f, 2.8f, 3.8f, 1.42f, {-0.55f, 3.3f, L / 2 - 1.1f}};
+    // The eye sits far enough back that the desk, the frame and the lintel show round the view.
+    if (look.kind == "diesel") return {L / 2 - 1.42f, L / 2 - 5.0f, 1.35f, 4.1f, 2.7f, 3.6f, 1.42f, {-0.55f, 3.05f, L / 2 - 2.55f}};
+    return {L / 2 - 0.34f, L / 2 - 3.4f, 1.35f, 4.2f, 2.8f, 3.8f, 1.42f, {-0.55f, 3.2f, L / 2 - 1.45f}};
 }
 
 const glm::vec4 kPanel{0.52f, 0.55f, 0.53f, 1};
@@ -41,7 +42,7 @@ std::shared_ptr<engine::Mesh> interiorMesh(const CabShape& c) {
     }
     // The windscreen frame: the two sides and a middle post.
     for (float x : {-c.halfWidth + 0.04f, 0.f, c.halfWidth - 0.04f})
-        m.box({{x, c.screenBottom - 0.1f, c.front - 0.05f}}, {0.09f, c.screenTop - c.screenBottom + 0.2f, 0.06f},
+        m.box({{x, c.screenBottom - 0.1f, c.front - 0.05f}}, {x == 0 ? 0.04f : 0.09f, c.screenTop - c.screenBottom + 0.2f, 0.06f},
               palette::kDark);
     // The desk under the windscreen, its dials facing the driver and the power handle beside them.
     const float deskTop = c.screenBottom - 0.12f, deskDepth = 0.6f;
