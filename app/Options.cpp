@@ -16,7 +16,7 @@ bool parseNumber(const std::string& text, T& out) {
 using Setter = std::function<bool(Options&, const std::string&)>;
 
 struct OptionSpec {
-    bool takesValue;
+    int values;  // how many values follow the option (0, 1 or 2); two reach the setter joined by a space
     Setter set;  // false: the value is not acceptable
 };
 
@@ -50,6 +50,13 @@ const std::map<std::string, OptionSpec>& specs() {
              return true;
          }}},
         {"--log-level", {true, [](Options& o, const std::string& v) { return engine::Log::parseLevel(v, o.logLevel); }}},
+        {"--download", {2, [](Options& o, const std::string& v) {
+             std::size_t space = v.find(' ');
+             o.downloadKind = v.substr(0, space);
+             o.downloadName = v.substr(space + 1);
+             return (o.downloadKind == "route" || o.downloadKind == "locomotive" || o.downloadKind == "coach") &&
+                    !o.downloadName.empty() && o.downloadName.find(' ') == std::string::npos;
+         }}},
     };
     return table;
 }
@@ -70,16 +77,17 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             return false;
         }
         const OptionSpec& spec = it->second;
-        if (!spec.takesValue && value) {
-            error = name + " takes no value";
+        if (spec.values != 1 && value) {
+            error = name + (spec.values ? " takes its values after a space" : " takes no value");
             return false;
         }
-        if (spec.takesValue && !value) {
-            if (i + 1 >= args.size()) {
-                error = name + " needs a value";
+        if (spec.values && !value) {
+            if (i + std::size_t(spec.values) >= args.size()) {
+                error = name + (spec.values == 1 ? " needs a value" : " needs " + std::to_string(spec.values) + " values");
                 return false;
             }
             value = args[++i];
+            for (int extra = 1; extra < spec.values; ++extra) *value += " " + args[++i];
         }
         if (!spec.set(out, value.value_or(""))) {
             error = "\"" + *value + "\" is not a valid value for " + name;
@@ -103,6 +111,8 @@ std::string usage() {
   --seed N              seed of the random numbers, to repeat a run
   --log-level L         debug, info, warning, error or off (default info)
   --fly                 free-flying camera
+  --download KIND NAME  with --headless: fetch one bundle from the content server into the cache and exit
+                        (KIND route, locomotive or coach; 0 when it was saved, 1 when it was not)
   --help                show this text
 )";
 }

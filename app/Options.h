@@ -22,6 +22,8 @@ struct Options {
     std::optional<std::uint64_t> seed;
     engine::LogLevel logLevel = engine::LogLevel::Info;
     bool fly = false;               // free-flying camera
+    std::string downloadKind;       // --download KIND NAME: "route", "locomotive" or "coach"; empty: no download
+    std::string downloadName;       // the bundle to fetch
 };
 
 // Parses the arguments after the program name; "--name value" and "--name=value" both work. False with

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/ContentDelivery.h"
 #include "app/EngineSetup.h"
 #include "app/FlyCamera.h"
 #include "app/Options.h"
@@ -18,6 +19,7 @@
 #include "engine/input/InputService.h"
 #include "engine/platform/device/Device.h"
 #include "engine/platform/files/Files.h"
+#include "engine/platform/http/HttpService.h"
 #include "engine/platform/prefs/Prefs.h"
 #include "engine/render/RenderService.h"
 #include "engine/ui/UiService.h"
@@ -72,6 +74,7 @@ struct Services {
     InputService input;
     UiService ui;
     std::unique_ptr<AudioService> audio;
+    HttpService http;
     PreferenceService preferences;
     // Last, so it goes first: closing the window lets the UI free what it made in the window's GL context.
     std::unique_ptr<RenderService> render;  // null in headless runs without a screenshot
@@ -110,16 +113,8 @@ bool addServices(Runtime& runtime, Services& services, const Options& o, std::st
     // Headless runs stay repeatable: sound follows the frame clock instead of a sound card.
     services.audio = std::make_unique<AudioService>(o.headless ? AudioService::Output::Silent : AudioService::Output::Device);
     runtime.addService(services.audio.get());
+    runtime.addService(&services.http);
     runtime.addService(&services.preferences);
-    return true;
-}
-
-bool applyContentServer(const Options& o, std::string& error) {
-    if (o.contentServer.empty()) return true;
-    if (!Device::setReachabilityFromUrl(o.contentServer)) {
-        error = "--content-server needs an http or https address, not \"" + o.contentServer + "\"";
-        return false;
-    }
     return true;
 }
 
@@ -210,12 +205,13 @@ int run(const Options& o, const char* argv0) {
 
     Services services;
     Runtime runtime;
-    if (!applyContentServer(o, error) || !addServices(runtime, services, o, error)) {
+    if (!applyContentSettings(o.contentServer, assets, error) || !addServices(runtime, services, o, error)) {
         std::cerr << "railcab: " << error << "\n";
         return 1;
     }
     runtime.setBuildList(assets.buildList());
     runtime.setSceneLoader(assets.sceneLoader());
+    if (!o.downloadKind.empty()) return runDownloadCommand(runtime, o.downloadKind, o.downloadName, o.fps);
 
     std::string scene;
     Options chosen = o;
@@ -247,6 +243,10 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::cout << usage();
         return 0;
+    }
+    if (!options.downloadKind.empty() && !options.headless) {
+        std::cerr << "railcab: --download runs without a window; add --headless\n" << usage();
+        return 2;
     }
     Log::setLevel(options.logLevel);
     if (options.seed) Random::seed(*options.seed);

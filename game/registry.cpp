@@ -1,6 +1,7 @@
 #include "game/registry.h"
 
 #include "engine/core/Serialization.h"
+#include "game/content/ContentRegistry.h"
 #include "game/data/DataRegistry.h"
 #include "game/driving/DrivingRegistry.h"
 #include "game/presentation/PresentationRegistry.h"
@@ -12,4 +13,5 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     Oxbrin::Track::registerTrackTypes(registry);
     registerDrivingTypes(registry);
     registerPresentationTypes(registry);
+    registerContentTypes(registry);
 }

@@ -10,6 +10,7 @@ PACKAGES=(
   libimgui-dev libstb-dev fonts-dejavu-core
   libopenal-dev libopenal1 libvorbis-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libzip-dev libtinygltf-dev
+  libcpp-httplib-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14
   libclang-rt-14-dev

@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
@@ -23,6 +24,12 @@ std::string bundleName(const std::filesystem::path& file) {
     if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
         return name.substr(0, name.size() - ext.size());
     return file.stem().string();
+}
+
+// A string member of a JSON object, or `fallback` when it is missing or not a string.
+std::string textMember(const Json& o, const char* key, const std::string& fallback) {
+    auto it = o.find(key);
+    return it != o.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
 std::string prefabEntry(const std::string& name) {
@@ -62,6 +69,57 @@ std::unique_ptr<AssetBundle> AssetBundle::openFromFile(const std::filesystem::pa
         entries[normal] = zip_uint64_t(i);
     }
     return std::unique_ptr<AssetBundle>(new AssetBundle(bundleName(file), archive, std::move(entries), assets));
+}
+
+bool AssetBundle::verifyFile(const std::filesystem::path& file, const std::string& name, std::string& error) {
+    int code = 0;
+    zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive) {
+        error = "not a readable bundle: " + zipMessage(code);
+        return false;
+    }
+    const std::string prefab = prefabEntry(name);
+    std::string prefabText;
+    std::vector<char> chunk(1 << 16);
+    zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count && error.empty(); ++i) {
+        const char* raw = zip_get_name(archive, zip_uint64_t(i), 0);
+        std::string entry = raw ? raw : "", normal, problem;
+        if (!entry.empty() && entry.back() == '/') continue;
+        if (!normalise(entry, normal, problem)) {
+            error = "entry \"" + entry + "\" refused: " + problem;
+            break;
+        }
+        zip_stat_t st;
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0 || st.size > kMaxEntryBytes) {
+            error = "entry \"" + entry + "\" is too large or unreadable";
+            break;
+        }
+        // Reading every byte makes libzip compare the entry's checksum.
+        zip_file_t* f = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        zip_int64_t got = 0;
+        std::uint64_t total = 0;
+        while (f && (got = zip_fread(f, chunk.data(), chunk.size())) > 0) {
+            total += std::uint64_t(got);
+            if (normal == prefab) prefabText.append(chunk.data(), std::size_t(got));
+        }
+        if (!f || got < 0 || total != st.size) error = "entry \"" + entry + "\" is damaged";
+        if (f) zip_fclose(f);
+    }
+    zip_discard(archive);
+    if (!error.empty()) return false;
+    Json doc = Json::parse(prefabText, nullptr, false);
+    const Json* first = doc.is_object() && doc.contains("objects") && doc["objects"].is_array() && !doc["objects"].empty()
+                            ? &doc["objects"][0]
+                            : nullptr;
+    if (prefabText.empty()) {
+        error = "it holds no \"" + prefab + "\"";
+    } else if (!first || !first->is_object()) {
+        error = "\"" + prefab + "\" is not a template";
+    } else if (textMember(*first, "name", textMember(*first, "id", "")) != name) {
+        error = "its template is not named \"" + name + "\"";
+    }
+    return error.empty();
 }
 
 bool AssetBundle::contains(const std::string& path) const {

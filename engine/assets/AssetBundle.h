@@ -36,6 +36,11 @@ public:
     AssetBundle(const AssetBundle&) = delete;
     AssetBundle& operator=(const AssetBundle&) = delete;
 
+    // Checks a bundle file without loading it: a sound zip archive whose every entry reads back with a
+    // matching checksum, no refused entry names, and a NAME.prefab.json whose first root object is named `name`.
+    // For files that arrive over the network, before they are trusted. False with `error` saying what is wrong.
+    static bool verifyFile(const std::filesystem::path& file, const std::string& name, std::string& error);
+
     // NAME, from the file name NAME.assetBundles.
     const std::string& name() const { return name_; }
     bool loaded() const { return archive_ != nullptr; }

@@ -41,6 +41,7 @@ inline const IntKey quality{"quality"};              // 1 low, 2 medium, 3 high
 inline const StringKey PROFILE_NAME{"PROFILE_NAME"};
 inline const IntKey SELECTED_CAMERA{"SELECTED_CAMERA"};  // driving view 0..6 the next camera press applies
 inline const IntKey CAMERA_BOUND{"CAMERA_BOUND"};        // 1: the look-around yaw is clamped
+inline const StringKey CONTENT_SERVER{"CONTENT_SERVER"};  // base address of the content server; "" = the shipped one
 
 // --- progress and wallet ---
 inline const IntKey Coin{"Coin"};                            // mirrors the wallet's in-memory balance
