@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/content/ServerProcess.h"
 #include "tests/platform/TempFolder.h"
 
 namespace {
@@ -51,6 +52,10 @@ TEST_F(RailcabTest, RunsTheDemoSceneHeadless) {
 }
 
 TEST_F(RailcabTest, EveryBuiltInSceneLoadsAndRuns) {
+    // The downloaded route's scene needs its route in the cache.
+    std::filesystem::create_directories(data.path() / "AllRoute");
+    std::filesystem::copy_file(std::string(RAILCAB_ASSETS) + "/bundles/mtoa_route.assetBundles",
+                               data.path() / "AllRoute/mtoa_route.assetBundles");
     std::ifstream list(std::string(RAILCAB_ASSETS) + "/scenes/build.json");
     ASSERT_TRUE(list) << "the build tree's assets have no build list";
     const auto names = nlohmann::json::parse(list).get<std::vector<std::string>>();
@@ -148,12 +153,60 @@ TEST_F(RailcabTest, MissingSceneIsAnError) {
 
 TEST_F(RailcabTest, BadCommandLinesPrintUsageAndExitTwo) {
     const char* cases[] = {"--bogus", "--frames", "--frames -1", "--fps 0", "--seed x", "--log-level loud", "--headless=1",
-                           "--scene ''"};
+                           "--scene ''", "--headless --download route", "--headless --download train wdp_engine",
+                           "--download route mtoa_route"};
     for (const char* args : cases) {
         Result r = railcab(args, data.path());
         EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
         EXPECT_NE(r.output.find("usage: railcab"), std::string::npos) << args;
     }
+}
+
+TEST_F(RailcabTest, DownloadCommandSavesEachKindFromTheContentServer) {
+    content_test::ServerProcess server;
+    ASSERT_FALSE(server.address().empty());
+    struct Case {
+        const char* kind;
+        const char* name;
+        const char* file;
+    } cases[] = {{"route", "mtoa_route", "AllRoute/mtoa_route.assetBundles"},
+                 {"locomotive", "wdm3a_engine", "AllLoco/wdm3a_engine.assetBundles"},
+                 {"coach", "garibrath_coach", "AllCoach/garibrath_coach.assetBundles"}};
+    for (const Case& c : cases) {
+        Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless --content-server " + server.address() + " --download " +
+                               c.kind + " " + c.name,
+                           data.path());
+        EXPECT_EQ(r.exitCode, 0) << c.kind << "\n" << r.output;
+        EXPECT_NE(r.output.find("status: DOWNLOADING..."), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("saved " + std::string(c.kind) + " \"" + c.name + "\""), std::string::npos) << r.output;
+        EXPECT_TRUE(std::filesystem::exists(data.path() / c.file)) << c.file;
+    }
+    EXPECT_EQ(server.count("success callback: delivery"), 3u) << "each saved download reports its delivery";
+}
+
+TEST_F(RailcabTest, DownloadCommandExitsOneWhenNothingWasSaved) {
+    content_test::ServerProcess server;
+    struct Case {
+        std::string args, says;
+    } cases[] = {
+        {"--content-server " + server.address() + " --download route no_such_route", "status: RETRY"},
+        {"--content-server " + server.address() + " --download locomotive element3", "not a downloadable model"},
+        {"--content-server http://127.0.0.1:1 --download coach humsafar_coach", "Check your internet connection"},
+        {"--download route mtoa_route", "no content server is set"},
+    };
+    for (const Case& c : cases) {
+        Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless " + c.args, data.path());
+        EXPECT_EQ(r.exitCode, 1) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "AllRoute/no_such_route.assetBundles"));
+}
+
+TEST_F(RailcabTest, AContentServerAddressMustBeHttpsOrThisComputer) {
+    Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless --frames 1 --scene demo --content-server http://example.org",
+                       data.path());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("needs https"), std::string::npos) << r.output;
 }
 
 TEST_F(RailcabTest, HelpExitsZero) {

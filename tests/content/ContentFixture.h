@@ -70,6 +70,8 @@ protected:
         runtime.resetScene("menu", 0);
     }
     void TearDown() override {
+        // Let success callbacks still on their way finish, so no server waits on a half-sent request.
+        runUntil([] { return engine::Http::pending() == 0; }, 2);
         ContentSettings::transferLimits() = limits;
         std::string ignored;
         ContentSettings::setBaseAddress("", ignored);
@@ -96,6 +98,15 @@ protected:
             frame();
         }
         return done();
+    }
+    // The same, bounded by real time: for waits that the network's own clocks decide (stall limits).
+    bool runUntilReal(const std::function<bool()>& done, std::chrono::seconds limit) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            frame();
+        }
+        return true;
     }
     void runFor(float seconds) {
         for (int i = 0; i < int(seconds / kFrame + 0.5f); ++i) frame();

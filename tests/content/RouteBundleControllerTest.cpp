@@ -91,7 +91,7 @@ TEST_F(RouteBundleControllerTest, DownloadsTheRouteFromTheContentServer) {
 
 TEST_F(RouteBundleControllerTest, SavesUnderTheAnsweredNameAndReportsOnlyOnceTheFileExists) {
     const std::string bundle = readFile(builtBundle("mtoa_route"));
-    std::atomic<bool> fileWasThere{false};
+    std::atomic<int> fileWasThere{0};  // 1: the callback came before the file, 2: after it
     std::string savedPath = BundleCache::filePath(BundleCache::kRouteFolder, "mtoa_route");
     // The answer names "mtoa_route" although "old_route" was asked for; the file lives on the same server.
     std::atomic<int> port{0};
@@ -102,7 +102,7 @@ TEST_F(RouteBundleControllerTest, SavesUnderTheAnsweredNameAndReportsOnlyOnceThe
         } else if (r.path == "/file") {
             c.answer(200, bundle);
         } else if (r.path == ContentSettings::kSuccessPath) {
-            fileWasThere = fs::exists(savedPath);
+            fileWasThere = fs::exists(savedPath) ? 2 : 1;
             c.answer(200, "{}", "application/json");
         }
     });
@@ -113,13 +113,13 @@ TEST_F(RouteBundleControllerTest, SavesUnderTheAnsweredNameAndReportsOnlyOnceThe
     ASSERT_EQ(route->lastOutcome(), DownloadController::Outcome::Saved) << labels.error->text;
     EXPECT_TRUE(fs::exists(savedPath));
     EXPECT_FALSE(BundleCache::holds(BundleCache::kRouteFolder, "old_route"));
-    ASSERT_TRUE(runUntil([&] { return endpoint.requests().size() == 3; }, 5));
+    ASSERT_TRUE(runUntil([&] { return fileWasThere.load() != 0; }, 5)) << "no success callback";
     std::vector<Request> seen = endpoint.requests();
     EXPECT_EQ(seen[0].body, "category=3&bundleName=old_route");
     EXPECT_EQ(seen[1].method, "GET");
     EXPECT_EQ(seen[2].path, ContentSettings::kSuccessPath);
     EXPECT_EQ(seen[2].body, "bundleId=42") << "the identifier of the latest answer";
-    EXPECT_TRUE(fileWasThere) << "the success callback left before the file was saved";
+    EXPECT_EQ(fileWasThere.load(), 2) << "the success callback left before the file was saved";
 }
 
 namespace {
@@ -157,8 +157,8 @@ TEST_F(RouteBundleControllerTest, StartsTheTransferOneSecondAfterTheAnswerAndSho
     ASSERT_TRUE(runUntil([&] { return !route->routeURL.empty(); }, 5)) << "the answer was never read";
     float answered = gameTime();
     EXPECT_FALSE(route->downloadOnRoute) << "busy from the start of the transfer routine";
-    ASSERT_TRUE(runUntil([&] { return held.fileRequested.load(); }, 5));
-    EXPECT_NEAR(gameTime() - answered, 1.0f, 3 * kFrame);
+    ASSERT_TRUE(runUntil([&] { return route->wwwRoute != nullptr; }, 5));
+    EXPECT_NEAR(gameTime() - answered, 1.0f, 1.5f * kFrame);
     ASSERT_TRUE(runUntil([&] { return labels.percentage->text == "37 %"; }, 10)) << labels.percentage->text;
     EXPECT_EQ(labels.status->text, "DOWNLOADING...");
     EXPECT_FLOAT_EQ(labels.bar->fillAmount, 0.375f);

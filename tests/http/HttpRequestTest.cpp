@@ -127,8 +127,8 @@ TEST(HttpRequest, FailsWithTheReasonAndNoBody) {
              c.send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nhalf");
              c.stall();
          },
-         impatient, "stalled"},
-        {"never answers", [](Connection& c) { c.stall(); }, impatient, "Timeout"},
+         impatient, "stalled: no data for 1 s"},
+        {"never answers", [](Connection& c) { c.stall(); }, impatient, "no answer from the server for 1 s"},
     };
     for (Case& k : cases) {
         ScriptedServer server([&](const Request&, Connection& c) { k.answer(c); });

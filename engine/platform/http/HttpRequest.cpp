@@ -39,7 +39,9 @@ std::string trimmedLine(const char* data, std::size_t n) {
     return line;
 }
 
-std::string megabytes(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+std::string sizeText(std::uint64_t bytes) {
+    return bytes >= (1u << 20) ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes >> 10) + " KiB";
+}
 
 }  // namespace
 
@@ -112,6 +114,7 @@ bool HttpRequest::start(std::string& error) {
     body_.clear();
     statusLine_.clear();
     received_ = expected_ = 0;
+    heard_ = false;
     status_ = 0;
     curlError_[0] = 0;
     multi_ = curl_multi_init();
@@ -130,9 +133,6 @@ bool HttpRequest::start(std::string& error) {
     curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Railcab/1");
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, curlError_);
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, long(limits_.connectSeconds * 1000));
-    // Less than one byte a second for stallSeconds: the server has stalled.
-    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, std::max(1L, long(limits_.stallSeconds)));
     curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits_.maxBodyBytes));
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &HttpRequest::onBody);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
@@ -145,6 +145,7 @@ bool HttpRequest::start(std::string& error) {
         curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, requestBody_.c_str());
     }
     curl_multi_add_handle(multi_, easy_);
+    lastHeard_ = std::chrono::steady_clock::now();
     return true;
 }
 
@@ -157,6 +158,7 @@ std::size_t HttpRequest::onBody(char* data, std::size_t size, std::size_t count,
     }
     r->body_.append(data, n);
     r->received_ += n;
+    r->lastHeard_ = std::chrono::steady_clock::now();
     return n;
 }
 
@@ -165,6 +167,8 @@ std::size_t HttpRequest::onHeader(char* data, std::size_t size, std::size_t coun
     std::size_t n = size * count;
     // Each answer (an interim 100, a redirect, the real one) starts with its status line.
     if (n >= 5 && std::equal(data, data + 5, "HTTP/")) r->statusLine_ = trimmedLine(data, n);
+    r->heard_ = true;
+    r->lastHeard_ = std::chrono::steady_clock::now();
     return n;
 }
 
@@ -176,8 +180,14 @@ bool HttpRequest::poll() {
     while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
         if (m->msg == CURLMSG_DONE) {
             finish(m->data.result);
-            break;
+            return isDone();
         }
+    }
+    // Measured here rather than by libcurl, whose speed check averages over several seconds.
+    std::chrono::duration<float> quiet = std::chrono::steady_clock::now() - lastHeard_;
+    if (quiet.count() > limits_.stallSeconds) {
+        std::string seconds = std::to_string(long(limits_.stallSeconds)) + " s";
+        fail(heard_ || received_ ? "the transfer stalled: no data for " + seconds : "no answer from the server for " + seconds);
     }
     return isDone();
 }
@@ -185,11 +195,7 @@ bool HttpRequest::poll() {
 void HttpRequest::finish(int code) {
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
     if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
-        fail("the answer is larger than the limit of " + megabytes(limits_.maxBodyBytes));
-        return;
-    }
-    if (code == CURLE_OPERATION_TIMEDOUT && received_ > 0) {
-        fail("the transfer stalled: no data for " + std::to_string(long(limits_.stallSeconds)) + " s");
+        fail("the answer is larger than the limit of " + sizeText(limits_.maxBodyBytes));
         return;
     }
     if (code != CURLE_OK) {

@@ -10,6 +10,7 @@
 //   - redirects are followed by hand, only to addresses that pass the same rule, and at most maxRedirects;
 //   - a body larger than maxBodyBytes, or no byte for stallSeconds, ends the request with an error.
 // Main thread only.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -95,6 +96,8 @@ private:
     std::uint64_t received_ = 0, expected_ = 0;  // bytes; expected 0 = unknown
     int redirects_ = 0;
     bool tooLarge_ = false;
+    bool heard_ = false;  // any byte of an answer has arrived
+    std::chrono::steady_clock::time_point lastHeard_;  // when the latest byte arrived (or the request started)
     char curlError_[256] = {};
 };
 
