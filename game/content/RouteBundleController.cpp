@@ -100,14 +100,7 @@ engine::Routine RouteBundleController::fakeDownload() {
         if (progressBar) progressBar->fillAmount = f;
         engine::Log::info("Fake Downloading....");
         if (engine::Device::reachability() == engine::NetworkReachability::NotReachable) {
-            setText(downloadTxt.get(), "RETRY");
-            showButtonImage(downloadBrightSprt);
-            downloadOnRoute = true;
-            setText(percentageProgTxt.get(), "0%");
-            if (progressBar) progressBar->fillAmount = 0;
-            setText(ErrorMSG.get(), "Route download Interrupted");
-            setButtonClickable(true);
-            fakeDownloadOn = false;
+            offerDownloadAgain("RETRY", "Route download Interrupted");
             stopAllRoutines();
             co_return;
         }
@@ -126,15 +119,19 @@ void RouteBundleController::FakeSaveBundle() {
     fakeDownloadOn = false;
 }
 
-void RouteBundleController::FakeDownloadWWWDispose() {
-    setText(downloadTxt.get(), "DOWNLOAD");
+void RouteBundleController::offerDownloadAgain(const std::string& status, const std::string& error) {
+    setText(downloadTxt.get(), status);
     showButtonImage(downloadBrightSprt);
     downloadOnRoute = true;
     setText(percentageProgTxt.get(), "0%");
     if (progressBar) progressBar->fillAmount = 0;
-    setText(ErrorMSG.get(), "");
+    setText(ErrorMSG.get(), error);
     setButtonClickable(true);
     fakeDownloadOn = false;
+}
+
+void RouteBundleController::FakeDownloadWWWDispose() {
+    offerDownloadAgain("DOWNLOAD", "");
     if (JourneyScreenView* screen = journeyScreen())
         screen->CheckAllJourneyDependencies(BundleCache::kRouteBundle, Pref::get(Keys::SELECTED_JOURNEY));
     stopAllRoutines();

@@ -75,4 +75,6 @@ private:
     JourneyScreenView* journeyScreen() const;
     void showButtonImage(const std::shared_ptr<engine::Sprite>& sprite);
     void setButtonClickable(bool clickable);
+    // A simulated download that ends without the route: idle, an empty bar, the bright button clickable.
+    void offerDownloadAgain(const std::string& status, const std::string& error);
 };
