@@ -1,6 +1,7 @@
 #include "game/content/RouteLinks.h"
 
 #include <charconv>
+#include <utility>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
@@ -16,13 +17,15 @@ std::string nameOfId(const std::string& id) {
     return tilde == std::string::npos ? id : id.substr(0, tilde);
 }
 
-engine::Behaviour* componentOfType(engine::Object& o, const std::string& type) {
+// The first component of `o` registered as `type`, with its registration; {nullptr, nullptr} without one.
+std::pair<engine::Behaviour*, const engine::TypeInfo*> componentOfType(engine::Object& o, const std::string& type) {
     const engine::TypeRegistry& registry = engine::TypeRegistry::instance();
     for (const auto& b : o.components()) {
-        const engine::TypeInfo* info = registry.find(typeid(*b));
-        if (info && info->name == type) return b.get();
+        engine::Behaviour& behaviour = *b;
+        const engine::TypeInfo* info = registry.find(typeid(behaviour));
+        if (info && info->name == type) return {&behaviour, info};
     }
-    return nullptr;
+    return {nullptr, nullptr};
 }
 
 }  // namespace
@@ -66,11 +69,10 @@ int RouteLinks::apply(engine::Object& route) {
         engine::Log::warning("Route: the placed route has no \"" + nameOfId(ro.id) + "\" at " +
                              (ro.path.empty() ? "its root" : ro.path));
     }
-    const engine::TypeRegistry& registry = engine::TypeRegistry::instance();
     for (const RouteLink& link : links) {
         std::string where = link.component + "." + link.field;
-        engine::Behaviour* b = link.target ? componentOfType(*link.target, link.component) : nullptr;
-        const engine::TypeInfo* info = b ? registry.find(typeid(*b)) : nullptr;
+        auto [b, info] = link.target ? componentOfType(*link.target, link.component)
+                                     : std::pair<engine::Behaviour*, const engine::TypeInfo*>{};
         const engine::FieldInfo* field = info ? info->field(link.field) : nullptr;
         engine::Json value = engine::Json::parse(link.value, nullptr, false);
         if (!field || value.is_discarded()) {

@@ -145,27 +145,50 @@ TEST_F(BundleCacheTest, AKillAtAnyMomentLeavesTheOldFileOrTheNewOneNeverATornOne
     const fs::path b = data.path() / "b.assetBundles";
     std::ofstream(b, std::ios::binary) << bytesB;
     const fs::path target = BundleCache::filePath(BundleCache::kRouteFolder, "mtoa_route");
-    std::mt19937 random(2024);
-    int replaced = 0;
-    for (int round = 0; round < 30; ++round) {
+    // Starts the child; with `waitForSave` returns only once it has saved the first time.
+    auto startChild = [&](bool waitForSave) {
+        int out[2];
+        EXPECT_EQ(::pipe(out), 0);
         pid_t child = ::fork();
         if (child == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
             ::execl(CACHE_CHILD, CACHE_CHILD, data.path().c_str(), a.c_str(), b.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 300000)(random)));
+        ::close(out[1]);
+        char c;
+        if (waitForSave && ::read(out[0], &c, 1) != 1) ADD_FAILURE() << "the child never saved";
+        ::close(out[0]);  // the child's later lines go nowhere (it ignores the broken pipe: it is killed first)
+        return child;
+    };
+    auto kill = [](pid_t child) {
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own (status " << status << ")";
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    };
+    // How long the child takes to start and save once on this machine (much longer under the sanitizers).
+    auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(kill(startChild(true)));
+    const auto firstSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
+    fs::remove(target);
+
+    std::mt19937 random(2024);
+    int found = 0;
+    for (int round = 0; round < 30; ++round) {
+        pid_t child = startChild(false);
+        std::this_thread::sleep_for(std::chrono::microseconds(
+            std::uniform_int_distribution<long>(0, 3 * firstSave.count())(random)));
+        ASSERT_TRUE(kill(child)) << "round " << round << ": the child ended on its own";
         if (!fs::exists(target)) continue;
         std::string now = readFile(target);
         ASSERT_TRUE(now == bytesA || now == bytesB) << "round " << round << ": a torn file of " << now.size() << " bytes";
         std::string error;
         ASSERT_TRUE(engine::AssetBundle::verifyFile(target, "mtoa_route", error)) << error;
-        ++replaced;
+        ++found;
     }
-    EXPECT_GT(replaced, 0) << "no save ever completed; the test proved nothing";
+    EXPECT_GT(found, 0) << "no save ever completed; the test proved nothing";
     BundleCache::ensureFolder(BundleCache::kRouteFolder);
     EXPECT_EQ(filesIn(BundleCache::kRouteFolder), std::vector<std::string>{"mtoa_route.assetBundles"});
 }

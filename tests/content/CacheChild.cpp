@@ -1,5 +1,6 @@
 // cache_child DATA_DIR BUNDLE_A BUNDLE_B: saves the two bundle files, in turn and without end, as the cached
 // route, the way a download saves it. The cache test kills it at random moments.
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 4) return 2;
+    std::signal(SIGPIPE, SIG_IGN);  // nobody may be reading its lines
     engine::Files::setPersistentDataPath(argv[1]);
     std::string bodies[2];
     for (int i = 0; i < 2; ++i) {
