@@ -101,7 +101,7 @@ std::string usage() {
     return R"(usage: railcab [options]
   --headless            run without a window, with a fixed frame time
   --scene N|NAME        start in this scene (build-list index or name); default: the first one
-  --journey N           start straight into journey N
+  --journey N           start straight into journey N (1-8 built in; 9-16 on the downloaded route, once cached)
   --frames N            run N frames, then exit
   --fps N               frames per second of the headless frame time (default 60)
   --screenshot FILE     save the last frame as a PNG image

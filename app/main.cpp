@@ -34,6 +34,8 @@ using namespace engine;
 volatile std::sig_atomic_t stopRequested = 0;
 void onStopSignal(int) { stopRequested = 1; }
 
+constexpr int kFirstRouteJourney = 9, kLastRouteJourney = 16;  // the downloaded route's journeys
+
 // Commits the preference writes of each frame at its end.
 class PreferenceService : public Service {
 public:
@@ -120,18 +122,26 @@ bool addServices(Runtime& runtime, Services& services, const Options& o, std::st
 
 // ---- the run ----
 
-// --journey N writes what the journey list hands to the driving scene, which then starts (build index 1).
+// --journey N writes what the journey list hands to the driving scene, which then starts: build index 1 for
+// the built-in journeys 1-8, the downloaded route's scene (index 2) for 9-16.
 bool selectJourney(Options& o, std::string& error) {
     if (!o.journey) return true;
-    if (!o.scene.empty() || !JourneyCatalogue::rules(*o.journey)) {
-        error = o.scene.empty() ? "--journey takes a built-in journey, 1 to 8" : "give --journey or --scene, not both";
+    const int n = *o.journey;
+    const bool builtIn = JourneyCatalogue::rules(n).has_value();
+    if (!o.scene.empty() || (!builtIn && (n < kFirstRouteJourney || n > kLastRouteJourney))) {
+        error = o.scene.empty() ? "--journey takes a journey from 1 to 16" : "give --journey or --scene, not both";
         return false;
     }
-    Pref::set(Keys::SELECTED_JOURNEY, *o.journey);
+    Pref::set(Keys::SELECTED_JOURNEY, n);
     Pref::set(Keys::QUICK_PLAY, 0);
     JourneyCatalogue::DetectSelectedJourney();
     JourneyCatalogue::MenuDefaultTrainAccordingToJourney();
-    o.scene = "1";
+    if (!builtIn) {
+        // The catalogue has no default train for the downloaded journeys: the first built-in one.
+        Pref::set(Keys::DEFAULT_SELECT_TRAIN_ENGINE, 1);
+        Pref::set(Keys::DEFAULT_COACH_SELECT, 1);
+    }
+    o.scene = builtIn ? "1" : "2";
     return true;
 }
 

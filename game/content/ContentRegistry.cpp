@@ -135,6 +135,9 @@ void registerContentTypes(engine::TypeRegistry& registry) {
         .field("component", &RouteLink::component)
         .field("field", &RouteLink::field)
         .field("value", &RouteLink::value);
-    registry.record<RouteObject>("RouteObject").field("id", &RouteObject::id).field("path", &RouteObject::path);
+    registry.record<RouteObject>("RouteObject")
+        .field("id", &RouteObject::id)
+        .field("name", &RouteObject::name)
+        .field("path", &RouteObject::path);
     registry.type<RouteLinks>("RouteLinks").field("links", &RouteLinks::links).field("objects", &RouteLinks::objects);
 }

@@ -11,12 +11,6 @@
 
 namespace {
 
-// The name an id stands for: ids repeat names with a "~n" suffix.
-std::string nameOfId(const std::string& id) {
-    std::size_t tilde = id.rfind('~');
-    return tilde == std::string::npos ? id : id.substr(0, tilde);
-}
-
 // The first component of `o` registered as `type`, with its registration; {nullptr, nullptr} without one.
 std::pair<engine::Behaviour*, const engine::TypeInfo*> componentOfType(engine::Object& o, const std::string& type) {
     const engine::TypeRegistry& registry = engine::TypeRegistry::instance();
@@ -62,11 +56,11 @@ int RouteLinks::apply(engine::Object& route) {
     int missing = 0;
     for (const RouteObject& ro : objects) {
         engine::Object* o = find(route, ro.path);
-        if (o && o->name() == nameOfId(ro.id)) {
+        if (o && o->name() == ro.name) {
             ctx.registerObject(ro.id, o);
             continue;
         }
-        engine::Log::warning("Route: the placed route has no \"" + nameOfId(ro.id) + "\" at " +
+        engine::Log::warning("Route: the placed route has no \"" + ro.name + "\" at " +
                              (ro.path.empty() ? "its root" : ro.path));
     }
     for (const RouteLink& link : links) {
@@ -80,13 +74,23 @@ int RouteLinks::apply(engine::Object& route) {
             ++missing;
             continue;
         }
+        void* self = info->self(*b);
+        // What the field held, to put back if the link fails half way (a list already resized, say).
+        engine::WriteContext kept;
+        kept.passThrough = true;
+        const engine::Json before = field->write(self, kept);
         try {
             engine::ReadContext one = ctx;
-            field->read(info->self(*b), value, one);
+            field->read(self, value, one);
             one.runDeferred();
         } catch (const std::exception& e) {
             engine::Log::warning("Route: cannot link " + where + ": " + e.what());
             ++missing;
+            engine::ReadContext back;
+            back.externalObjects = kept.externalObjects;
+            back.externalAssets = kept.externalAssets;
+            field->read(self, before, back);
+            back.runDeferred();
         }
     }
     return missing;

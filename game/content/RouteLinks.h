@@ -23,7 +23,8 @@ struct RouteLink {
 };
 
 struct RouteObject {
-    std::string id;    // as used in the link values: the object's name, "~2"... when repeated
+    std::string id;    // as used in the link values
+    std::string name;  // the object's name, to tell a route that does not match
     std::string path;  // child indices from the route's root, "/"-separated; "" is the root itself
 };
 

@@ -189,8 +189,8 @@ TEST(JourneyOption, StartsTheDrivingSceneWithTheJourneyListsSelection) {
 TEST(JourneyOption, RefusesWhatItCannotStart) {
     engine::TempFolder data;
     const std::pair<const char*, const char*> cases[] = {
-        {"--journey 9 --frames 1", "--journey takes a built-in journey, 1 to 8"},
-        {"--journey 0 --frames 1", "--journey takes a built-in journey, 1 to 8"},
+        {"--journey 17 --frames 1", "--journey takes a journey from 1 to 16"},
+        {"--journey 0 --frames 1", "--journey takes a journey from 1 to 16"},
         {"--journey 2 --scene 0 --frames 1", "give --journey or --scene, not both"},
     };
     for (const auto& [args, message] : cases) {

@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "game/data/JourneyCatalogue.h"
 #include "tools/scenegen/ItemBuilders.h"
 #include "tools/scenegen/JourneyPlan.h"
 #include "tools/scenegen/Scenery.h"
@@ -207,7 +208,7 @@ void nameAll(engine::Object* o, ObjectRefs& names) {
 }
 
 // The scene's level controllers on the objects the game looks up by name, wired to the stop markers, station
-// and destination objects and scenery sets of journeys 1 to 8. Their types are registered by the game; until
+// and destination objects and scenery sets of the line's eight journeys (1 to 8, or 9 to 16), by route index. Their types are registered by the game; until
 // one is, its object is there without it.
 void buildControllers(engine::Scene& scene, const Json& journeys, const Json& groups) {
     ObjectRefs names;
@@ -216,12 +217,17 @@ void buildControllers(engine::Scene& scene, const Json& journeys, const Json& gr
     Json stops = Json::object();
     const char* stopLists[] = {"_nextLevelObjectHP", "_nextLevelObjectHM", "_nextLevelObjectPL", "_nextLevelObjectLP",
                                "_nextLevelObjectHL", "_nextLevelObjectLH", "_nextLevelObjectDA", "_nextLevelObjectAD"};
-    for (int n = 1; n <= 8; ++n) {
-        auto j = std::find_if(journeys.begin(), journeys.end(), [&](const Json& e) { return e["journey"] == n; });
-        if (j == journeys.end()) return;  // not the built-in driving scene
-        destinations.push_back((*j)["destinationObject"]);
-        stations.push_back((*j)["stationsObject"]);
-        stops[stopLists[n - 1]] = (*j)["stopMarkers"];
+    // By route index: journeys 1..8 on the main line, 9..16 on the downloaded route.
+    std::vector<const Json*> byRoute(std::size(stopLists), nullptr);
+    for (const Json& j : journeys) {
+        std::size_t index = std::size_t(JourneyCatalogue::routeIndex(j["journey"].get<int>()));
+        if (index < byRoute.size()) byRoute[index] = &j;
+    }
+    for (std::size_t i = 0; i < byRoute.size(); ++i) {
+        if (!byRoute[i]) return;  // not a line with a level of eight journeys
+        destinations.push_back((*byRoute[i])["destinationObject"]);
+        stations.push_back((*byRoute[i])["stationsObject"]);
+        stops[stopLists[i]] = (*byRoute[i])["stopMarkers"];
     }
     Json limits = Json::array(), signals = Json::array();
     Json sets = Json::object();

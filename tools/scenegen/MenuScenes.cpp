@@ -77,10 +77,4 @@ void buildMenuScene(engine::Scene& scene, const LineGeometry& backdrop, AssetSin
     buildLights(scene, sink, {0, 0, 0});
 }
 
-void buildRouteScene(engine::Scene& scene, AssetSink& sink) {
-    // The downloaded route's template is placed here; it is built in world coordinates.
-    place(scene, nullptr, "Route Holder");
-    buildLights(scene, sink, {222.7f, 0.1f, 13532.2f});
-}
-
 }  // namespace railcab::world

@@ -4,14 +4,14 @@
 #include <fstream>
 
 #include "engine/assets/SceneFile.h"
-#include "tools/scenegen/CameraRig.h"
-#include "tools/scenegen/DrivingCab.h"
+#include "tools/scenegen/LineLevel.h"
 #include "tools/scenegen/DrivingScene.h"
 #include "tools/scenegen/MapPicture.h"
 #include "tools/scenegen/MenuScenes.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Prefab.h"
 #include "tools/scenegen/RouteParser.h"
+#include "tools/scenegen/RouteScene.h"
 #include "tools/scenegen/TrainBuilder.h"
 #include "tools/scenegen/TrainGallery.h"
 
@@ -43,23 +43,29 @@ bool writeDrivingScene(const fs::path& route, const std::string& sceneName, int 
     engine::Scene scene(nullptr, sceneName, buildIndex, true);
     AssetSink sink;
     DrivingSceneResult result = buildDrivingScene(scene, geometry, sink, "world/" + route.stem().string());
-    CabObjects cab = addDrivingCab(scene, result, sink);
-    addCameraRig(scene, cab.hud);
+    addLineLevel(scene, result, sink);
     if (!writeScene(scene, sink, out, error)) return false;
     return writeText(out / "scenes" / (sceneName + ".journeys.json"), result.journeys.dump(2) + "\n", error);
 }
 
-bool writeMenuAndRouteScenes(const fs::path& content, const fs::path& out, std::string& error) {
+bool writeMenuScene(const fs::path& content, const fs::path& out, std::string& error) {
     LineDef line = loadRoute(content / "routes" / "menu-station.route");
     LineGeometry geometry(line);
     engine::Scene menu(nullptr, "menu", 0, true);
     AssetSink sink;
     buildMenuScene(menu, geometry, sink);
     if (!writeScene(menu, sink, out, error)) return false;
-    engine::Scene route(nullptr, "route", 2, true);
-    AssetSink routeSink;
-    buildRouteScene(route, routeSink);
-    return writeScene(route, routeSink, out, error);
+    return true;
+}
+
+// The downloaded route's level scene, wired to the route of the bundle.
+bool writeRouteScene(const fs::path& file, const fs::path& out, std::string& error) {
+    LineDef line = loadRoute(file);
+    LineGeometry geometry(line);
+    engine::Scene scene(nullptr, "route", 2, true);
+    AssetSink sink;
+    buildRouteScene(scene, geometry, sink);
+    return writeScene(scene, sink, out, error);
 }
 
 // The downloadable route: the whole line under one root named after the bundle, with its journey side file.
@@ -122,7 +128,8 @@ bool writeWorld(const std::string& contentDir, const std::string& outDir, const 
         }
         if (!writeTrains(content / "trains" / "fleet.json", out, error)) return false;
         if (!writeRouteBundle(content / "routes" / "mtoa_route.route", out, error)) return false;
-        if (!writeMenuAndRouteScenes(content, out, error)) return false;
+        if (!writeRouteScene(content / "routes" / "mtoa_route.route", out, error)) return false;
+        if (!writeMenuScene(content, out, error)) return false;
     } catch (const SourceError& e) {
         error = e.what();
         return false;
