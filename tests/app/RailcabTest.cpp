@@ -93,11 +93,24 @@ TEST_F(RailcabTest, JourneyStartsTheDrivingScene) {
     Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless --journey 3 --frames 5", data.path());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("ran 5 frames of scene \"Dezora ve Ravedav\""), std::string::npos) << r.output;
-    for (const char* args : {"--journey 9 --frames 1", "--journey 3 --scene demo --frames 1"}) {
+    for (const char* args : {"--journey 17 --frames 1", "--journey 3 --scene demo --frames 1"}) {
         r = railcab(std::string("--assets '" RAILCAB_ASSETS "' --headless ") + args, data.path());
         EXPECT_NE(r.exitCode, 0) << args << "\n" << r.output;
         EXPECT_NE(r.output.find("--journey"), std::string::npos) << r.output;
     }
+}
+
+TEST_F(RailcabTest, ARouteJourneyStartsTheRoutesSceneOnceTheRouteIsCached) {
+    Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless --journey 9 --frames 5", data.path());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Route: cannot place"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("of scene \"menu\""), std::string::npos) << "no route: back to the menu\n" << r.output;
+    std::filesystem::create_directories(data.path() / "AllRoute");
+    std::filesystem::copy_file(std::string(RAILCAB_ASSETS) + "/bundles/mtoa_route.assetBundles",
+                               data.path() / "AllRoute/mtoa_route.assetBundles");
+    r = railcab("--assets '" RAILCAB_ASSETS "' --headless --journey 13 --frames 5", data.path());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("ran 5 frames of scene \"route\""), std::string::npos) << r.output;
 }
 
 TEST_F(RailcabTest, SceneByBuildListIndexAndFrameRate) {
