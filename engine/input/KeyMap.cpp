@@ -31,6 +31,7 @@ KeyMap KeyMap::defaults() {
     m.setAxis({"Horizontal", {K::D, K::RightArrow}, {K::A, K::LeftArrow}, {G::DPadRight}, {G::DPadLeft}, {A::LeftX}});
     m.setAxis({"Vertical", {K::W, K::UpArrow}, {K::S, K::DownArrow}, {G::DPadUp}, {G::DPadDown}, {A::LeftY}});
     m.setAxis({"Throttle", {K::W, K::UpArrow}, {K::S, K::DownArrow}, {G::DPadUp}, {G::DPadDown}, {A::LeftY}});
+    m.setAxis({"Turn", {K::D, K::RightArrow}, {K::A, K::LeftArrow}, {G::DPadRight}, {G::DPadLeft}, {A::LeftX}});
     m.setButton({"Fire1", {K::LeftControl}, {G::A}, {}, {0}});
     m.setButton({"Fire2", {K::LeftAlt}, {G::B}, {}, {1}});
     m.setButton({"Jump", {K::Space}, {G::A}, {}, {}});

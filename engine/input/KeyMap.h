@@ -6,6 +6,7 @@
 //   axes    "Horizontal" A/D, Left/Right, left stick x, d-pad
 //           "Vertical"   W/S, Up/Down, left stick y, d-pad
 //           "Throttle"   W/S, Up/Down, left stick y, d-pad up/down
+//           "Turn"       A/D, Left/Right, left stick x, d-pad left/right
 //   buttons "Fire1" left mouse, Left Ctrl, pad A    "Jump" Space, pad A
 //           "Brake" Space, pad B, left trigger      "Forward" F, right shoulder
 //           "Reverse" R, left shoulder              "Pantograph" P, pad Y

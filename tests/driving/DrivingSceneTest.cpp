@@ -144,7 +144,7 @@ TEST_P(DrivingSceneTest, ThrottleBrakeAndReverseDriveTheShippedTrain) {
 
 INSTANTIATE_TEST_SUITE_P(Journeys, DrivingSceneTest,
                          ::testing::Values(JourneyStart{1, {-99.12f, 50.62f, -172.0f}, "Track A 0012", 1},
-                                           JourneyStart{6, {-37.9f, 50.62f, 16001.6f}, "Track A 0673", -1}),
+                                           JourneyStart{6, {-37.9f, 50.62f, 16001.6f}, "Track A 0676", -1}),
                          [](const auto& info) { return "Journey" + std::to_string(info.param.number); });
 
 }  // namespace

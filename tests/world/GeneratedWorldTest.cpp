@@ -1,38 +1,59 @@
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Prefab.h"
+#include "game/track/DefinedSwitchTrack.h"
 #include "game/track/TrackCart.h"
+#include "game/track/TrainSwitchBoundary.h"
 #include "tests/world/WorldAssets.h"
 
 using namespace world_test;
+using Oxbrin::Track::SimpleTransform;
 
 
 TEST_F(GeneratedWorld, DrivingSceneJoinsEveryChain) {
     engine::Scene& s = load(kScene);
-    size_t chains = 0;
-    for (const char* name : {"Track A", "Track B", "Branch Goods"}) {
-        engine::Object* route = findAny(s, name);
-        ASSERT_NE(route, nullptr) << name;
+    struct Chain {
+        const char* name;
+        bool branch, loop;
+    };
+    const Chain chains[] = {{"Track A", false, false},           {"Track B", false, false},
+                            {"Branch Goods", true, false},        {"Branch West Loop", true, true},
+                            {"Branch East Loop", true, true},     {"Branch Terminus Loop", true, true}};
+    for (const Chain& c : chains) {
+        SCOPED_TRACE(c.name);
+        engine::Object* route = findAny(s, c.name);
+        ASSERT_NE(route, nullptr);
         std::vector<Track*> pieces = chain(*route);
-        ASSERT_GT(pieces.size(), 10u) << name;
-        ++chains;
-        EXPECT_EQ(pieces.front()->PrevTrack() == nullptr, std::string(name) != "Branch Goods") << name;
-        EXPECT_EQ(pieces.back()->NextTrack(), nullptr) << name;
-        EXPECT_EQ(pieces.back()->outOfTrack, Track::EndOfLineBehavior::EndStop) << name;
+        ASSERT_GT(pieces.size(), 10u);
         for (size_t i = 0; i + 1 < pieces.size(); ++i) {
-            ASSERT_EQ(pieces[i]->NextTrack(), pieces[i + 1]) << name << " " << i;
-            ASSERT_EQ(pieces[i + 1]->PrevTrack(), pieces[i]) << name << " " << i;
+            ASSERT_EQ(pieces[i]->NextTrack(), pieces[i + 1]) << i;
+            ASSERT_EQ(pieces[i + 1]->PrevTrack(), pieces[i]) << i;
             ASSERT_TRUE(Track::IsAligned(pieces[i]->TrackAbsoluteEnd(), pieces[i + 1]->TrackAbsoluteStart()))
-                << name << " join " << i << ": " << engine::math::toString(pieces[i]->TrackAbsoluteEnd().position)
-                << " vs " << engine::math::toString(pieces[i + 1]->TrackAbsoluteStart().position);
+                << "join " << i << ": " << engine::math::toString(pieces[i]->TrackAbsoluteEnd().position) << " vs "
+                << engine::math::toString(pieces[i + 1]->TrackAbsoluteStart().position);
+        }
+        Track* first = pieces.front();
+        Track* last = pieces.back();
+        EXPECT_EQ(first->PrevTrack() != nullptr, c.branch) << "a branch leaves its track's approach piece";
+        if (c.branch) {
+            EXPECT_TRUE(Track::IsAligned(first->PrevTrack()->TrackAbsoluteEnd(), first->TrackAbsoluteStart()));
+            EXPECT_EQ(first->PrevTrack()->NextTrack()->object().parent(), first->PrevTrack()->object().parent())
+                << "whose way on stays the main line";
+        }
+        if (c.loop) {
+            // Back onto its track, exactly on the start of a piece whose own previous piece is the main line.
+            ASSERT_NE(last->NextTrack(), nullptr);
+            EXPECT_TRUE(Track::IsAligned(last->TrackAbsoluteEnd(), last->NextTrack()->TrackAbsoluteStart()));
+            EXPECT_EQ(last->NextTrack()->object().parent(), first->PrevTrack()->object().parent());
+            EXPECT_EQ(last->NextTrack()->PrevTrack()->object().parent(), first->PrevTrack()->object().parent());
+        } else {
+            EXPECT_EQ(last->NextTrack(), nullptr);
+            EXPECT_EQ(last->outOfTrack, Track::EndOfLineBehavior::EndStop);
         }
     }
-    // The siding leaves track B exactly where its approach piece ends.
-    Track* approach = chain(*findAny(s, "Branch Goods")).front()->PrevTrack();
-    ASSERT_NE(approach, nullptr);
-    EXPECT_TRUE(Track::IsAligned(approach->TrackAbsoluteEnd(), chain(*findAny(s, "Branch Goods")).front()->TrackAbsoluteStart()));
-    EXPECT_EQ(chains, 3u);
 }
 
 namespace {
@@ -149,16 +170,75 @@ TEST_F(GeneratedWorld, CrossingTrainsWaitClearOfTheLineOnTheirOwnTrack) {
     }
 }
 
-TEST_F(GeneratedWorld, SwitchVolumesGuardTheSiding) {
+// Every switch of the line: its approach 150 u before it facing it, its zone on it, and the choice it hands
+// over between the approach piece's way on and the branch. Every journey meets at least one.
+TEST_F(GeneratedWorld, EveryJourneyMeetsASwitchWithItsApproachAndZone) {
     engine::Scene& s = load(kScene);
-    engine::Object* approach = findAny(s, "Switch Goods Approach");
-    engine::Object* boundary = findAny(s, "Switch Goods Boundary");
-    engine::Object* branch = findAny(s, "Branch Goods 0001");
-    ASSERT_TRUE(approach && boundary && branch);
-    // In the set of the journeys that run towards the switch (8, forward on track B).
-    EXPECT_EQ(approach->parent()->parent()->name(), "_AgraToDelhi");
-    engine::Vec3 toSwitch = branch->position() - approach->position();
-    EXPECT_NEAR(glm::length(toSwitch), 150, 0.5f);
-    EXPECT_GT(glm::dot(toSwitch, approach->forward()), 149);
-    EXPECT_LT(glm::length(boundary->position() - branch->position()), 0.01f);
+    std::map<std::string, std::vector<engine::Vec3>> switchesOfGroup;  // by group object: switch points
+    std::vector<const engine::Object*> approaches;
+    for (engine::Object* root : s.roots())
+        root->visit(true, [&](const engine::Object& o) {
+            if (o.getComponent<Oxbrin::Track::DefinedSwitchTrack>()) approaches.push_back(&o);
+            return true;
+        });
+    auto check = [&](const engine::Object& o) {
+        auto* approach = o.getComponent<Oxbrin::Track::DefinedSwitchTrack>();
+        const std::string base = o.name().substr(0, o.name().size() - std::string(" Approach").size());
+        SCOPED_TRACE(base);
+        engine::Object* zone = findAny(s, base + " Boundary");
+        ASSERT_NE(zone, nullptr);
+        EXPECT_TRUE(zone->getComponent<Oxbrin::Track::TrainSwitchBoundary>());
+        const engine::Vec3 toSwitch = zone->position() - o.position();
+        EXPECT_NEAR(glm::length(toSwitch), 150, 0.5f);
+        EXPECT_GT(glm::dot(toSwitch, o.forward()), 149) << "facing the switch";
+        // Forward-facing switches are at the approach piece's end, reverse-facing ones at its start.
+        Track* piece = approach->_currentTrack.get();
+        ASSERT_NE(piece, nullptr);
+        const bool forward = glm::dot(o.forward(), piece->TrackAbsoluteStart().forward()) > 0;
+        const engine::Vec3 at = forward ? piece->TrackAbsoluteEnd().position : piece->TrackAbsoluteStart().position;
+        EXPECT_LT(glm::distance(zone->position(), at), 0.01f);
+        Track* on = forward ? piece->NextTrack() : piece->PrevTrack();
+        Track* left = approach->_leftTrack.get();
+        Track* right = approach->_rightTrack.get();
+        ASSERT_TRUE(left && right);
+        EXPECT_TRUE(on == left || on == right) << "one branch is the way on as the scene starts";
+        Track* side = on == left ? right : left;
+        EXPECT_EQ(forward ? side->PrevTrack() : side->NextTrack(), piece) << "the other runs back to the approach piece";
+        EXPECT_EQ(approach->_turnSide, on == left ? "left" : "right") << "the route keeps to the main line";
+        // The branch on the driver's right is the right one.
+        const engine::Vec3 ahead = forward ? side->TrackAbsoluteStart().forward() : -side->TrackAbsoluteEnd().forward();
+        const engine::Vec3 out = (forward ? side->TrackAbsoluteEnd().position : side->TrackAbsoluteStart().position) - at;
+        const float rightward = glm::dot(glm::cross(engine::Vec3(0, 1, 0), ahead), out);
+        EXPECT_EQ(side == right, rightward > 0);
+        for (const engine::Object* p = &o; p; p = p->parent())
+            if (p->parent() && p->parent()->name() == "Journey Scenery Sets") switchesOfGroup[p->name()].push_back(at);
+    };
+    for (const engine::Object* o : approaches) check(*o);
+    const size_t switches = approaches.size();
+    EXPECT_EQ(switches, 7u);
+
+    const Json side = sideFile();
+    for (const Json& j : side["journeys"]) {
+        const std::vector<engine::Vec3>& met = switchesOfGroup[j["groupObject"].get<std::string>()];
+        engine::Vec3 start(j["start"][0].get<float>(), j["start"][1].get<float>(), j["start"][2].get<float>());
+        engine::Vec3 end(j["stations"].back()["position"][0].get<float>(), 0, j["stations"].back()["position"][2].get<float>());
+        const bool passes = std::any_of(met.begin(), met.end(), [&](const engine::Vec3& p) {
+            return (p.z - start.z) * (end.z - p.z) > 0;  // between start and destination along the line
+        });
+        EXPECT_TRUE(passes) << "journey " << j["journey"];
+    }
+}
+
+TEST_F(GeneratedWorld, TheSidingEndsAtABlock) {
+    engine::Scene& s = load(kScene);
+    std::vector<Track*> siding = chain(*findAny(s, "Branch Goods"));
+    ASSERT_FALSE(siding.empty());
+    engine::Object* block = findAny(s, "block Branch Goods");
+    ASSERT_NE(block, nullptr);
+    const SimpleTransform end = siding.back()->TrackAbsoluteEnd();
+    EXPECT_NEAR(glm::distance(block->position(), end.position), 8, 0.1f);
+    EXPECT_GT(glm::dot(end.position - block->position(), end.forward()), 7.9f) << "on the line, short of its end";
+    bool crashes = false;
+    for (engine::Object* child : block->children()) crashes = crashes || child->compareTag("start_fail_block");
+    EXPECT_TRUE(crashes);
 }

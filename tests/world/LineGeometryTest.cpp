@@ -118,7 +118,7 @@ TEST(PieceLayout, ArcStrengthMatchesTheCircle) {
 
 TEST(PieceLayout, BranchesStartOnTheirSwitch) {
     LineDef line = parseRoute("line L start=0,0,0\nstraight 500\ntrack A\ntrack B offset=10\n"
-                              "branch Y track=B at=200\ncurve radius=300 angle=8\nstraight 100\nend\n",
+                              "branch Y track=B at=200 ends=block\ncurve radius=300 angle=8\nstraight 100\nend\n",
                               "t.route");
     LineGeometry g(line);
     std::vector<PiecePlan> main = trackPieces(g, *line.track("B"));
@@ -131,9 +131,50 @@ TEST(PieceLayout, BranchesStartOnTheirSwitch) {
     EXPECT_GT(pieceEnd(branch.back()).x, 10 + 300 * (1 - std::cos(8 * kDeg)));
 }
 
+// A passing loop: out to the left over an S-curve, along, and back in.
+const char* kLoop = "line L start=0,0,0\nstraight 600\ntrack A\n"
+                    "branch Y track=A at=100 ends=rejoin\ncurve radius=300 angle=-10\ncurve radius=300 angle=10\n"
+                    "straight 80\ncurve radius=300 angle=10\ncurve radius=300 angle=-10\nend\n";
+
+TEST(PieceLayout, ALoopRunsBackOntoTheStartOfATrackPiece) {
+    LineDef line = parseRoute(kLoop, "t.route");
+    LineGeometry g(line);
+    const double back = g.rejoinChainage(line.branches[0]);
+    EXPECT_NEAR(back, 100 + 4 * 300 * std::sin(10 * kDeg) + 80, 1e-3);
+    std::vector<PiecePlan> main = trackPieces(g, *line.track("A"));
+    std::vector<PiecePlan> loop = branchPieces(g, line.branches[0]);
+    const PiecePlan& rejoined = main[pieceAt(main, back + 1e-6)];
+    EXPECT_NEAR(rejoined.from, back, 1e-9) << "the track breaks where the loop comes back";
+    EXPECT_TRUE(aligned(loop.back(), rejoined));
+    for (size_t i = 0; i + 1 < loop.size(); ++i) EXPECT_TRUE(aligned(loop[i], loop[i + 1]));
+    EXPECT_LT(pieceEnd(loop[loop.size() / 2]).x, -9) << "beside the track, to its left";
+}
+
+TEST(LineGeometry, ABranchThatDoesNotComeBackIsRefused) {
+    struct Case {
+        const char* segments;
+        const char* why;
+    };
+    for (const Case& c : {Case{"curve radius=300 angle=-10\nstraight 80\n", "off the track"},
+                          // Back across the track, 10 degrees askew.
+                          Case{"curve radius=300 angle=-10\ncurve radius=300 angle=20\nstraight 26.25\n", "at 10"}}) {
+        LineDef line = parseRoute(std::string("line L start=0,0,0\nstraight 600\ntrack A\nbranch Y track=A at=100 ends=rejoin\n") +
+                                      c.segments + "end\n",
+                                  "t.route");
+        try {
+            LineGeometry g(line);
+            ADD_FAILURE() << "accepted: " << c.segments;
+        } catch (const SourceError& e) {
+            EXPECT_EQ(e.line, 4);
+            EXPECT_NE(std::string(e.what()).find("does not rejoin track A"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(LineGeometry, BranchOnAGradeIsRefused) {
     LineDef line = parseRoute("line L start=0,0,0\nstraight 500\ngrade at=0 permille=5 easing=0\ntrack A\n"
-                              "branch Y track=A at=200\nstraight 100\nend\n",
+                              "branch Y track=A at=200 ends=block\nstraight 100\nend\n",
                               "t.route");
     EXPECT_THROW(LineGeometry g(line), SourceError);
 }

@@ -13,7 +13,7 @@ curve radius=500 angle=-30   # to the left
 track A
 track B offset=5
 spacing B at=10 length=50 offset=8
-branch Yard track=A at=50
+branch Yard track=A at=50 ends=block route=branch
 straight 40
 end
 station S1 number=1 name="First Stop" from=20 to=80 platforms=A:left,B:right building=right
@@ -40,6 +40,8 @@ TEST(RouteParser, ReadsEveryDirective) {
     EXPECT_DOUBLE_EQ(line.track("B")->changes[0].offset, 8);
     ASSERT_EQ(line.branches.size(), 1u);
     EXPECT_EQ(line.branches[0].segments.size(), 1u);
+    EXPECT_EQ(line.branches[0].ends, BranchDef::End::Block);
+    EXPECT_TRUE(line.branches[0].routeTakesBranch);
     const StationDef* s = line.station("S1");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->name, "First Stop");
@@ -77,7 +79,10 @@ TEST(RouteParser, ErrorsNameTheFileAndLine) {
         {head + "journey 1 track=A start=0,0 yaw=0 destination=S time=1 group=0\n", 4, "start must be x,y,z"},
         {head + "journey 1 track=A start=0,0,0 yaw=0 destination=Q time=1 group=0\n", 4, "no station 'Q'"},
         {head + "item sign track=A at=5 name=\"open\n", 4, "quote is not closed"},
-        {head + "branch Y track=A at=5\nstraight 5\n", 4, "has no 'end'"},
+        {head + "branch Y track=A at=5 ends=block\nstraight 5\n", 4, "has no 'end'"},
+        {head + "branch Y track=A at=5\nstraight 5\nend\n", 4, "needs ends="},
+        {head + "branch Y track=A at=5 ends=wall\nstraight 5\nend\n", 4, "ends at a block or rejoins"},
+        {head + "branch Y track=A at=5 ends=block route=left\nstraight 5\nend\n", 4, "the main line or the branch"},
         {"straight 5\n", 1, "before the 'line' directive"},
         {"line L start=0,0,0\ntrack A\n", 1, "no segments"},
     };

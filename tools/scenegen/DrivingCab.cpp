@@ -3,10 +3,12 @@
 #include <stdexcept>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/data/JourneyCatalogue.h"
 #include "game/driving/TrainGenerationAdvance.h"
 #include "game/track/Track.h"
+#include "game/track/TrainSwitch.h"
 #include "tools/scenegen/TrainBuilder.h"
 
 namespace railcab::world {
@@ -51,6 +53,13 @@ CabObjects addDrivingCab(engine::Scene& scene, const DrivingSceneResult& built, 
     std::map<std::string, std::string> files;
     CabObjects cab = buildDrivingCab(scene, in, files);
     for (auto& [path, text] : files) sink.text(path, text);
+    // The scene's switch operator reads the cab's turning control (the scene is a template: nothing is active).
+    for (engine::Object* root : scene.roots())
+        root->visit(true, [&](const engine::Object& o) {
+            auto* op = o.name() == "TrainSwitch" ? o.getComponent<Oxbrin::Track::TrainSwitch>() : nullptr;
+            if (op) op->_MyTurningSlider = cab.turningControl;
+            return !op;
+        });
     return cab;
 }
 

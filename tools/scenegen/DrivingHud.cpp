@@ -13,6 +13,7 @@
 #include "game/driving/SpeedController.h"
 #include "game/driving/TrainGenerationAdvance.h"
 #include "game/track/Track.h"
+#include "tools/scenegen/TurningControl.h"
 
 namespace railcab::world {
 namespace {
@@ -176,6 +177,7 @@ CabObjects buildDrivingCab(engine::Scene& s, const CabInputs& in, std::map<std::
     out.hud->addComponent<engine::Canvas>();
     buildSpeedPanel(s, out.hud, *out.controller);
     buildControls(s, out.hud, controller, *out.controller, f);
+    out.turningControl = buildTurningControl(s, out.hud).slider;
 
     generation->setActive(true);
     controller->setActive(true);

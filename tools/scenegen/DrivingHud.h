@@ -1,8 +1,8 @@
 #pragma once
 // The cab of the driving scene: the train assembler ("Train Generation"), the cab controller ("Speed
 // Controller") and the cab's HUD canvas (throttle slider, brake, forward and reverse buttons, speedometer and
-// speed-limit sign), wired together. Keys and game controllers reach the same widgets through the widgets'
-// KeyMap names ("Throttle", "Brake", "Forward", "Reverse").
+// speed-limit sign, the turning control with the turn arrows), wired together. Keys and game controllers reach
+// the same widgets through the widgets' KeyMap names ("Throttle", "Brake", "Forward", "Reverse", "Turn").
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +14,9 @@
 
 namespace Oxbrin::Track {
 class Track;
+}
+namespace engine {
+class Slider;
 }
 class SpeedController;
 class TrainGenerationAdvance;
@@ -34,6 +37,7 @@ struct CabInputs {
 
 struct CabObjects {
     engine::Object* hud = nullptr;
+    engine::Slider* turningControl = nullptr;  // for the scene's TrainSwitch
     SpeedController* controller = nullptr;
     TrainGenerationAdvance* assembler = nullptr;
 };

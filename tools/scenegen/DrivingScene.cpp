@@ -16,6 +16,8 @@
 namespace railcab::world {
 namespace {
 
+using Oxbrin::Track::Track;
+
 // The layout groups' scenery-set objects, by group index.
 const char* const kGroupNames[] = {"_howarahToLucknow", "_LucknowTohowarah", "_DelhiToAgra", "_AgraToDelhi"};
 
@@ -74,41 +76,116 @@ void buildItems(engine::Scene& scene, const LineGeometry& geometry, AssetSink& s
     }
 }
 
-// For each branch, the switch approach volume 150 u before the switch, which offers the player the choice, and
-// the boundary volume around the switch, which locks it while the train is on it; both in the layout group
-// whose journeys run towards the switch (the first one that does).
+// One end of a branch as the journeys that run towards it meet it: a switch between the main line and the
+// branch.
+struct SwitchSite {
+    std::string name;  // of its volumes: "Switch NAME Approach", "Switch NAME Boundary"
+    const BranchDef* branch = nullptr;
+    double at = 0;       // chainage of the switch, u
+    double facing = 1;   // +1: met by journeys running with rising chainage, -1 against it
+    Track* approach = nullptr;
+    Track* mainLine = nullptr;  // the approach piece's way on along the track
+    Track* sideLine = nullptr;  // and into the branch
+    bool branchOnRight = false;  // as the driver coming up to the switch sees it
+};
+
+// Which side of the track the branch lies on, `u` u along it: +1 right, -1 left (seen with rising chainage).
+double branchSide(const LineGeometry& g, const BranchDef& b, double u) {
+    const TrackDef& track = *g.line().track(b.track);
+    TrackPose on = g.branchPose(b, u);
+    TrackPose main = g.trackPose(track, g.nearestChainage(track, on.position));
+    glm::dvec3 right(std::cos(main.heading * M_PI / 180), 0, -std::sin(main.heading * M_PI / 180));
+    return glm::dot(on.position - main.position, right) > 0 ? 1 : -1;
+}
+
+// A branch's switches: where it leaves its track (met by journeys running with rising chainage) and, for a
+// loop, where it comes back (met by those running against it).
+std::vector<SwitchSite> switchSites(const LineGeometry& g, const BuiltLine& built, const BranchDef& b) {
+    const BuiltTrack& main = built.tracks.at(b.track);
+    const BuiltTrack& branch = built.branches.at(b.name);
+    const double length = g.branchAlignment(b).length();
+    std::vector<SwitchSite> sites;
+    SwitchSite leaving{b.name, &b, b.at, 1};
+    leaving.approach = main.pieces[pieceAt(main.plans, b.at - 1e-6)];
+    leaving.mainLine = leaving.approach->NextTrack();
+    leaving.sideLine = branch.pieces.front();
+    leaving.branchOnRight = branchSide(g, b, std::min(20.0, length / 2)) > 0;
+    if (leaving.mainLine) sites.push_back(leaving);
+    if (b.ends != BranchDef::End::Rejoin) return sites;
+    const double back = g.rejoinChainage(b);
+    SwitchSite returning{b.name + " Return", &b, back, -1};
+    returning.approach = main.pieces[pieceAt(main.plans, back + 1e-6)];
+    returning.mainLine = returning.approach->PrevTrack();
+    returning.sideLine = branch.pieces.back();
+    // Coming the other way, the driver sees the branch on the other hand.
+    returning.branchOnRight = branchSide(g, b, std::max(length - 20.0, length / 2)) < 0;
+    if (returning.mainLine) sites.push_back(returning);
+    return sites;
+}
+
+// The layout groups of the journeys that pass a switch running towards it.
+std::vector<int> groupsMeeting(const LineGeometry& g, const SwitchSite& site) {
+    std::vector<int> groups;
+    for (const JourneyDef& j : g.line().journeys) {
+        if (j.track != site.branch->track || (j.reverse ? -1.0 : 1.0) != site.facing) continue;
+        JourneyPlan plan = planJourney(g, j);
+        const double ahead = plan.distanceTo(site.at);
+        if (ahead > 0 && ahead < plan.length() && std::find(groups.begin(), groups.end(), j.group) == groups.end())
+            groups.push_back(j.group);
+    }
+    return groups;
+}
+
+// For each switch of the line, in the scenery set of each layout group whose journeys run towards it: the
+// approach volume 150 u before it, which offers the player the choice and shows the way the route goes, and
+// the boundary volume around it, which locks the choice while the train is on the switch.
 void buildSwitches(engine::Scene& scene, const LineGeometry& g, const BuiltLine& built, const std::vector<engine::Object*>& groups,
                    Json& folders) {
     const LineDef& line = g.line();
     for (const BranchDef& b : line.branches) {
-        const JourneyDef* towards = nullptr;
-        for (const JourneyDef& j : line.journeys)
-            if (j.track == b.track && !j.reverse && !towards) towards = &j;
-        if (!towards) continue;
-        const BuiltTrack& main = built.tracks.at(b.track);
-        size_t approach = pieceAt(main.plans, b.at - 1e-6);
-        if (approach + 1 >= main.pieces.size()) continue;
-        engine::Object* folder = groupFolder(scene, groups[size_t(towards->group)], size_t(towards->group), "switch", folders);
         const TrackDef& track = *line.track(b.track);
-        TrackPose before = g.trackPose(track, b.at - 150), at = g.trackPose(track, b.at);
-        ObjectRefs refs{{"approach", &main.pieces[approach]->object()},
-                        {"main", &main.pieces[approach + 1]->object()},
-                        {"branch", &built.branches.at(b.name).pieces.front()->object()}};
-        bool branchRight = b.segments.front().angle > 0;
-        engine::Object* volume = place(scene, folder, "Switch " + b.name + " Approach", glm::vec3(before.position),
-                                       glm::quat(before.rotation));
-        addTrigger(*volume, {8, 6, 4}, {0, 3, 0});
-        // The journeys keep to the main line, on the other side from the branch.
-        addRegistered(*volume, "Oxbrin.Track.DefinedSwitchTrack",
-                      {{"_currentTrack", "approach"},
-                       {"_leftTrack", branchRight ? "main" : "branch"},
-                       {"_rightTrack", branchRight ? "branch" : "main"},
-                       {"_turnSide", branchRight ? "left" : "right"}},
-                      refs);
-        engine::Object* boundary = place(scene, folder, "Switch " + b.name + " Boundary", glm::vec3(at.position),
-                                         glm::quat(at.rotation));
-        addTrigger(*boundary, {14, 6, 40}, {0, 3, 0});
-        addRegistered(*boundary, "Oxbrin.Track.TrainSwitchBoundary");
+        for (const SwitchSite& site : switchSites(g, built, b)) {
+            const std::vector<int> meeting = groupsMeeting(g, site);
+            const bool routeRight = b.routeTakesBranch == site.branchOnRight;
+            ObjectRefs refs{{"approach", &site.approach->object()},
+                            {"main", &site.mainLine->object()},
+                            {"branch", &site.sideLine->object()}};
+            for (int group : meeting) {
+                engine::Object* folder = groupFolder(scene, groups[size_t(group)], size_t(group), "switch", folders);
+                const std::string name = "Switch " + site.name + (meeting.size() > 1 ? " G" + std::to_string(group) : "");
+                const glm::quat turn = site.facing > 0 ? glm::quat(1, 0, 0, 0) : glm::angleAxis(float(M_PI), glm::vec3(0, 1, 0));
+                TrackPose before = g.trackPose(track, site.at - 150 * site.facing), at = g.trackPose(track, site.at);
+                engine::Object* volume = place(scene, folder, name + " Approach", glm::vec3(before.position),
+                                               glm::quat(before.rotation) * turn);
+                addTrigger(*volume, {8, 6, 4}, {0, 3, 0});
+                addRegistered(*volume, "Oxbrin.Track.DefinedSwitchTrack",
+                              {{"_currentTrack", "approach"},
+                               {"_leftTrack", site.branchOnRight ? "main" : "branch"},
+                               {"_rightTrack", site.branchOnRight ? "branch" : "main"},
+                               {"_turnSide", routeRight ? "right" : "left"}},
+                              refs);
+                engine::Object* boundary = place(scene, folder, name + " Boundary", glm::vec3(at.position),
+                                                 glm::quat(at.rotation) * turn);
+                addTrigger(*boundary, {14, 6, 40}, {0, 3, 0});
+                addRegistered(*boundary, "Oxbrin.Track.TrainSwitchBoundary");
+            }
+        }
+    }
+}
+
+// A buffer stop at the end of each siding, clear of the last piece's free end.
+void buildSidingBlocks(engine::Scene& scene, const LineGeometry& g, AssetSink& sink, const std::string& prefix,
+                       engine::Object* common, ObjectRefs& named) {
+    for (const BranchDef& b : g.line().branches) {
+        if (b.ends != BranchDef::End::Block) continue;
+        ItemDef item;
+        item.kind = "block";
+        item.track = b.track;
+        item.where = b.where;
+        const double length = g.branchAlignment(b).length();
+        ItemContext c{scene, g, *g.line().track(b.track), item, common, sink, prefix, g.branchPose(b, length - 8), 1,
+                      "block Branch " + b.name, named};
+        itemBuilder(item)(c);
     }
 }
 
@@ -299,6 +376,7 @@ DrivingSceneResult buildDrivingScene(engine::Scene& scene, const LineGeometry& g
     for (size_t g = 0; g < groups.size(); ++g) folders.push_back(Json::object());
     buildItems(scene, geometry, sink, assetPrefix, groups, common, named, folders);
     buildSwitches(scene, geometry, result.line, groups, folders);
+    buildSidingBlocks(scene, geometry, sink, assetPrefix, common, named);
 
     engine::Object* journeys = place(scene, top, "Journeys");
     Json list = Json::array();

@@ -67,9 +67,13 @@ BuiltLine buildLine(engine::Scene& scene, const LineGeometry& geometry, engine::
     for (const BranchDef& b : line.branches) {
         BuiltTrack& main = built.tracks.at(b.track);
         BuiltTrack branch = buildChain(scene, main.object, "Branch " + b.name, branchPieces(geometry, b));
-        // The approach piece keeps the main line as its next piece; the switch relinks it at run time.
+        // The approach piece keeps the main line as its next piece; the switch relinks it at run time. A loop
+        // runs back onto the track: its last piece leads on to the track's piece there, whose previous piece
+        // stays the main line's (a switch for the journeys that come the other way).
         Track* approach = main.pieces[pieceAt(main.plans, b.at - 1e-6)];
         branch.pieces.front()->_prevTrack = approach;
+        if (b.ends == BranchDef::End::Rejoin)
+            branch.pieces.back()->_nextTrack = main.pieces[pieceAt(main.plans, geometry.rejoinChainage(b) + 1e-6)];
         built.branches[b.name] = std::move(branch);
     }
     return built;

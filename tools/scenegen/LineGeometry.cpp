@@ -98,7 +98,30 @@ LineGeometry::LineGeometry(const LineDef& line)
         if (std::abs(at.forward.y) > 1e-9)
             throw SourceError(b.where.file, b.where.line, "a branch must leave on level track");
         branches_.emplace_back(glm::dvec2(at.position.x, at.position.z), at.heading, b.segments);
+        rejoins_.push_back(b.ends == BranchDef::End::Rejoin ? findRejoin(b, branches_.back()) : -1);
     }
+}
+
+// A loop must come back onto its track, along it and level with it, beyond its switch; the last of its
+// pieces is then made to end exactly on the track's piece there.
+double LineGeometry::findRejoin(const BranchDef& b, const Alignment& alignment) const {
+    const TrackDef& track = *line_.track(b.track);
+    Alignment::Point end = alignment.at(alignment.length());
+    const double y = trackPose(track, b.at).position.y;
+    const glm::dvec3 endPosition(end.xz.x, y, end.xz.y);
+    const double s = nearestChainage(track, endPosition);
+    const TrackPose on = trackPose(track, s);
+    auto fail = [&](const std::string& why) {
+        throw SourceError(b.where.file, b.where.line, "branch '" + b.name + "' does not rejoin track " + b.track + ": " + why);
+    };
+    const double off = glm::length(glm::dvec2(on.position.x - endPosition.x, on.position.z - endPosition.z));
+    if (off > 0.5) fail("its end lies " + std::to_string(off) + " u off the track");
+    double turn = std::fmod(std::abs(end.heading / kDeg - on.heading), 360.0);
+    turn = std::min(turn, 360 - turn);
+    if (turn > 1) fail("it meets the track at " + std::to_string(turn) + " degrees");
+    if (std::abs(on.position.y - y) > 0.05 || std::abs(on.forward.y) > 1e-9) fail("the track is not level with it there");
+    if (s < b.at + 1) fail("it comes back before its switch");
+    return s;
 }
 
 double LineGeometry::height(double s) const {
@@ -172,10 +195,18 @@ TrackPose LineGeometry::trackPose(const TrackDef& track, double s) const {
     return pose;
 }
 
-const Alignment& LineGeometry::branchAlignment(const BranchDef& branch) const {
+size_t LineGeometry::branchIndex(const BranchDef& branch) const {
     for (size_t i = 0; i < line_.branches.size(); ++i)
-        if (&line_.branches[i] == &branch) return branches_[i];
+        if (&line_.branches[i] == &branch) return i;
     throw std::invalid_argument("branch not of this line: " + branch.name);
+}
+
+const Alignment& LineGeometry::branchAlignment(const BranchDef& branch) const { return branches_[branchIndex(branch)]; }
+
+double LineGeometry::rejoinChainage(const BranchDef& branch) const {
+    double s = rejoins_[branchIndex(branch)];
+    if (s < 0) throw std::invalid_argument("branch " + branch.name + " ends at a block");
+    return s;
 }
 
 TrackPose LineGeometry::branchPose(const BranchDef& branch, double u) const {
@@ -197,8 +228,11 @@ std::vector<double> LineGeometry::breaks(const TrackDef& track) const {
         out.push_back(c.at);
         out.push_back(c.at + c.length);
     }
-    for (const BranchDef& b : line_.branches)
-        if (b.track == track.name) out.push_back(b.at);
+    for (size_t i = 0; i < line_.branches.size(); ++i) {
+        if (line_.branches[i].track != track.name) continue;
+        out.push_back(line_.branches[i].at);
+        if (rejoins_[i] >= 0) out.push_back(rejoins_[i]);
+    }
     std::sort(out.begin(), out.end());
     // Breaks closer than a few units would make needlessly short pieces.
     std::vector<double> merged;

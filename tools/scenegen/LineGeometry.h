@@ -72,9 +72,11 @@ public:
     // The pose `u` u along a branch, from its switch.
     TrackPose branchPose(const BranchDef& branch, double u) const;
     const Alignment& branchAlignment(const BranchDef& branch) const;
+    // Chainage at which a branch that rejoins its track meets it again (the second switch).
+    double rejoinChainage(const BranchDef& branch) const;
 
     // Chainages where a track's pieces must break: segment joints, the ends of its spacing changes and the
-    // switches that leave it, sorted, with the line's two ends.
+    // switches on it, sorted, with the line's two ends.
     std::vector<double> breaks(const TrackDef& track) const;
 
     // Nearest chainage on the track to a world point (u), found by sampling and refinement.
@@ -82,8 +84,12 @@ public:
 
 private:
     const LineDef& line_;
+    size_t branchIndex(const BranchDef& branch) const;
+    double findRejoin(const BranchDef& branch, const Alignment& alignment) const;
+
     Alignment centre_;
     std::vector<Alignment> branches_;
+    std::vector<double> rejoins_;  // per branch: chainage where it meets its track again, or -1
 };
 
 }  // namespace railcab::world

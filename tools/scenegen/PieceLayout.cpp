@@ -64,8 +64,14 @@ std::vector<PiecePlan> trackPieces(const LineGeometry& geometry, const TrackDef&
 }
 
 std::vector<PiecePlan> branchPieces(const LineGeometry& geometry, const BranchDef& branch) {
-    return cut(geometry.branchAlignment(branch).joints(), geometry.line().maxPiece,
-               [&](double u) { return geometry.branchPose(branch, u); });
+    const double length = geometry.branchAlignment(branch).length();
+    const bool rejoins = branch.ends == BranchDef::End::Rejoin;
+    const TrackDef& track = *geometry.line().track(branch.track);
+    // A loop's last piece ends on the start of the track's piece where it rejoins, exactly as that is stored.
+    return cut(geometry.branchAlignment(branch).joints(), geometry.line().maxPiece, [&](double u) {
+        return rejoins && u >= length - 1e-9 ? geometry.trackPose(track, geometry.rejoinChainage(branch))
+                                             : geometry.branchPose(branch, u);
+    });
 }
 
 glm::vec3 pieceEnd(const PiecePlan& p) { return p.position + p.rotation * p.endPosition; }

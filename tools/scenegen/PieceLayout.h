@@ -25,7 +25,7 @@ double arcStrength(double angle);
 
 // Pieces of `track` over the whole line, no longer than the line's maxPiece.
 std::vector<PiecePlan> trackPieces(const LineGeometry& geometry, const TrackDef& track);
-// Pieces of a branch, from its switch to its end.
+// Pieces of a branch, from its switch to its end (for a loop, the start of the track's piece it rejoins).
 std::vector<PiecePlan> branchPieces(const LineGeometry& geometry, const BranchDef& branch);
 
 // The world end of a piece as the track computes it in single precision: start pose times local end.

@@ -244,11 +244,17 @@ private:
 
     void onBranch(const Directive& d) {
         if (branch_) r_.fail(d.where, "branch inside branch '" + branch_->name + "'");
-        keys(d, {}, {"track", "at"});
+        keys(d, {"route"}, {"track", "at", "ends"});
         branch_ = BranchDef{};
         branch_->name = word(d, 0, "a name");
         branch_->track = d.values.at("track");
         branch_->at = num(d, "at");
+        const std::string& ends = d.values.at("ends");
+        if (ends != "block" && ends != "rejoin") r_.fail(d.where, "a branch ends at a block or rejoins, not '" + ends + "'");
+        branch_->ends = ends == "block" ? BranchDef::End::Block : BranchDef::End::Rejoin;
+        const std::string route = d.values.count("route") ? d.values.at("route") : "main";
+        if (route != "main" && route != "branch") r_.fail(d.where, "a route takes the main line or the branch, not '" + route + "'");
+        branch_->routeTakesBranch = route == "branch";
         branch_->where = d.where;
     }
 

@@ -54,11 +54,16 @@ struct TrackDef {
     SourceLocation where;
 };
 
-// A side track leaving a main track at a switch and running its own chain of segments.
+// A side track leaving a main track at a switch and running its own chain of segments. It ends at a buffer
+// stop (a siding) or runs back onto the track it left (a loop), which makes a second switch there.
 struct BranchDef {
+    enum class End { Block, Rejoin };
+
     std::string name;
     std::string track;  // the track it leaves
     double at = 0;      // chainage of the switch, u
+    End ends = End::Block;
+    bool routeTakesBranch = false;  // the journeys' way at its switches: the branch, or the main line
     std::vector<Segment> segments;
     SourceLocation where;
 };

@@ -163,6 +163,18 @@ void countryside(MeshBuilder& m, const LineGeometry& g, double s0, double s1, co
     }
 }
 
+// Whether a point (world, u) lies within `clearance` u of a branch's centreline, where its trains pass.
+bool onABranch(const LineGeometry& g, const glm::dvec3& p, double clearance) {
+    for (const BranchDef& b : g.line().branches) {
+        double length = g.branchAlignment(b).length();
+        for (double u = 0; u <= length; u += 1) {
+            glm::dvec3 q = g.branchPose(b, u).position;
+            if (glm::length(glm::dvec2(q.x - p.x, q.z - p.z)) < clearance) return true;
+        }
+    }
+    return false;
+}
+
 // Masts beside each outer track with an arm over it, and the contact wire between them.
 void overheadLine(MeshBuilder& m, const LineGeometry& g, double s0, double s1, const glm::vec3& origin) {
     const LineDef& line = g.line();
@@ -181,10 +193,14 @@ void overheadLine(MeshBuilder& m, const LineGeometry& g, double s0, double s1, c
             int side = d - bed.inner < bed.outer - d ? -1 : 1;
             double mastLat = d + side * 3.4;
             double y = g.height(s);
-            Place base = placeAt(g, s, mastLat, y - 0.3, origin);
-            m.box(base, {0.35f, 7.6f, 0.35f}, palette::kSteel);
-            Place arm = placeAt(g, s, d + side * 1.5, y + 6.6, origin);
-            m.box(arm, {4.0f, 0.18f, 0.18f}, palette::kSteel);
+            // No mast where a siding or loop runs beside the track: its trains would run through it. The wire
+            // spans the gap.
+            if (!onABranch(g, glm::dvec3(at(g, s, mastLat, y, glm::vec3(0))), 2.6)) {
+                Place base = placeAt(g, s, mastLat, y - 0.3, origin);
+                m.box(base, {0.35f, 7.6f, 0.35f}, palette::kSteel);
+                Place arm = placeAt(g, s, d + side * 1.5, y + 6.6, origin);
+                m.box(arm, {4.0f, 0.18f, 0.18f}, palette::kSteel);
+            }
             double next = std::min(s + spacing, s1);
             glm::vec3 a = at(g, s, d, y + 6.4, origin), b = at(g, next, g.offset(t, next), g.height(next) + 6.4, origin);
             glm::vec3 up(0, 0.05f, 0), side3 = glm::normalize(glm::cross(b - a, glm::vec3(0, 1, 0))) * 0.03f;
