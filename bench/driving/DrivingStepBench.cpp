@@ -44,8 +44,8 @@ bool parse(int argc, char** argv, Args& a) {
 
 double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-// A Bullet world holding copies of another world's moving bodies (sharing their shapes) and of the joints
-// between them, stepped by Bullet alone.
+// A Bullet world holding copies of another world's moving and kinematic bodies (sharing their shapes) and of the
+// joints between them and to the world, stepped by Bullet alone.
 class BareWorld {
 public:
     BareWorld(btDiscreteDynamicsWorld& from, btConstraintSolver* solver) : solver_(solver) {
@@ -55,14 +55,14 @@ public:
         std::map<const btRigidBody*, btRigidBody*> copies;
         for (int i = 0; i < from.getNumCollisionObjects(); ++i) {
             btRigidBody* b = btRigidBody::upcast(from.getCollisionObjectArray()[i]);
-            if (!b || b->isStaticOrKinematicObject()) continue;
+            if (!b || (b->isStaticObject() && !b->isKinematicObject())) continue;  // kinematic bodies have no mass either
             copies[b] = copy(*b);
         }
         for (int i = 0; i < from.getNumConstraints(); ++i) {
             btTypedConstraint* c = from.getConstraint(i);
             btRigidBody* a = copyOf(copies, c->getRigidBodyA());
             btRigidBody* b = copyOf(copies, c->getRigidBodyB());
-            if (!a || !b) continue;  // a joint to a static or kinematic body the bare world does not hold
+            if (!a || !b) continue;  // a joint to a static body the bare world does not hold
             if (auto* six = dynamic_cast<btGeneric6DofSpring2Constraint*>(c)) {
                 constraints_.push_back(copy(*six, *a, *b));
             } else {
@@ -79,6 +79,7 @@ public:
 
     void step(float dt) { world_->stepSimulation(dt, 0, dt); }
     std::size_t bodies() const { return bodies_.size(); }
+    int kinematic() const { return kinematic_; }
     std::size_t joints() const { return constraints_.size(); }
     int skipped = 0;
 
@@ -99,8 +100,10 @@ private:
         copy->setLinearVelocity(b.getLinearVelocity());
         copy->setAngularVelocity(b.getAngularVelocity());
         copy->setFlags(b.getFlags());
-        copy->forceActivationState(DISABLE_DEACTIVATION);
+        copy->setCollisionFlags(b.getCollisionFlags());
+        copy->forceActivationState(b.getActivationState());
         world_->addRigidBody(copy.get());
+        if (b.isKinematicObject()) ++kinematic_;
         copy->setGravity(b.getGravity());
         bodies_.push_back(std::move(copy));
         return bodies_.back().get();
@@ -132,6 +135,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
     std::vector<std::unique_ptr<btTypedConstraint>> constraints_;
+    int kinematic_ = 0;
 };
 
 }  // namespace
@@ -176,8 +180,9 @@ int main(int argc, char** argv) {
     const double bareMicros = micros(Clock::now() - t) / args.steps;
     const double physicsMicros = micros(physics) / args.steps, hookMicros = micros(hooks) / args.steps;
 
-    std::printf("journey %d at %.1f u/s, %d physics steps; %zu moving bodies, %zu joints between them%s\n", args.journey,
-                speed, args.steps, bare.bodies(), bare.joints(), bare.skipped ? " (some joint types not copied)" : "");
+    std::printf("journey %d at %.1f u/s, %d physics steps; %zu bodies (%d kinematic), %zu joints%s\n", args.journey, speed,
+                args.steps, bare.bodies(), bare.kinematic(), bare.joints(),
+                bare.skipped ? " (some joint types not copied)" : "");
     std::printf("  behaviours' physics-step hooks      %8.1f us per step\n", hookMicros);
     std::printf("  physics world step                  %8.1f us per step\n", physicsMicros);
     std::printf("  bare Bullet step of the same bodies %8.1f us per step\n", bareMicros);

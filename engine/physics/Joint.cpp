@@ -1,5 +1,6 @@
 #include "engine/physics/Joint.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
@@ -71,25 +72,40 @@ Rigidbody* Joint::ownBody() const {
     return body && body->bulletBody() && body->world() && body->world() == world_ ? body : nullptr;
 }
 
-bool Joint::build(float jointErp) {
-    Rigidbody* own = ownBody();
-    Rigidbody* connected = connectedBody_.get();
-    if (!own || own == connected) return false;
-    if (connected && (!connected->bulletBody() || connected->world() != world_)) return false;
+namespace {
+bool moves(const Rigidbody* b) { return b && !b->isKinematic(); }
+}  // namespace
 
+bool Joint::movable() const { return moves(ownBody()) || moves(connectedBody_.get()); }
+
+bool Joint::builtMovable() const { return moves(builtOwn_) || moves(builtConnected_); }
+
+void Joint::computeFrames(const Rigidbody* connected, btTransform& frameOwn, btTransform& frameConnected) {
     btTransform ownPose = toBt(capturedOwnPosition_, capturedOwnRotation_);
     btTransform connectedPose = toBt(capturedConnectedPosition_, capturedConnectedRotation_);
     Vec3 ownScale = object().lossyScale();
     Vec3 connectedScale = connected ? connected->object().lossyScale() : Vec3(1);
 
     Quat frameRotation = jointRotation(axis, secondaryAxis);
-    btTransform frameOwn(toBt(frameRotation), toBt(anchor * ownScale));
+    frameOwn = btTransform(toBt(frameRotation), toBt(anchor * ownScale));
     btTransform frameWorld = ownPose * frameOwn;
     if (autoConfigureConnectedAnchor)
         connectedAnchor = toVec3(connectedPose.invXform(frameWorld.getOrigin())) / connectedScale;
     connectedFrameRotation_ = toQuat(connectedPose.getRotation().inverse() * frameWorld.getRotation());
-    btTransform frameConnected(toBt(connectedFrameRotation_), toBt(connectedAnchor * connectedScale));
+    frameConnected = btTransform(toBt(connectedFrameRotation_), toBt(connectedAnchor * connectedScale));
+    appliedAnchor_ = connectedAnchor;
+}
 
+bool Joint::build(float jointErp) {
+    Rigidbody* own = ownBody();
+    Rigidbody* connected = connectedBody_.get();
+    if (!own || own == connected) return false;
+    if (connected && (!connected->bulletBody() || connected->world() != world_)) return false;
+    // Two bodies that nothing moves cannot pull on each other: no constraint until one of them can move.
+    if (!movable()) return false;
+
+    btTransform frameOwn, frameConnected;
+    computeFrames(connected, frameOwn, frameConnected);
     btRigidBody& ownBt = *own->bulletBody();
     btRigidBody& otherBt = bodyOrWorld(connected);
     constraint_ = swapBodies
@@ -99,6 +115,7 @@ bool Joint::build(float jointErp) {
         constraint_->setParam(BT_CONSTRAINT_STOP_ERP, jointErp, i);
         constraint_->setParam(BT_CONSTRAINT_STOP_CFM, 0, i);
     }
+    limitsApplied_ = false;
     applyLimits();
     if (std::isfinite(breakForce) || std::isfinite(breakTorque)) {
         feedback_ = std::make_unique<btJointFeedback>();
@@ -113,8 +130,27 @@ bool Joint::build(float jointErp) {
     return true;
 }
 
+bool Joint::canRefresh() const {
+    return constraint_ && captureRequested_ && !recaptureWhenBuilt_ && builtOwn_ == ownBody() &&
+           builtConnected_ == connectedBody_.get();
+}
+
+void Joint::refreshFrames() {
+    btTransform frameOwn, frameConnected;
+    computeFrames(builtConnected_, frameOwn, frameConnected);
+    if (swapBodies)
+        constraint_->setFrames(frameConnected, frameOwn);
+    else
+        constraint_->setFrames(frameOwn, frameConnected);
+    captureRequested_ = false;
+}
+
 void Joint::applyLimits() {
     Limits l = limits();
+    if (limitsApplied_ && std::equal(l.lower, l.lower + 6, applied_.lower) && std::equal(l.upper, l.upper + 6, applied_.upper))
+        return;
+    applied_ = l;
+    limitsApplied_ = true;
     for (int i = 0; i < 3; ++i) {
         constraint_->setLimit(i, l.lower[i], l.upper[i]);
         constraint_->setLimit(i + 3, l.lower[i + 3], l.upper[i + 3]);
@@ -122,7 +158,8 @@ void Joint::applyLimits() {
 }
 
 void Joint::updateConnectedAnchor() {
-    if (autoConfigureConnectedAnchor) return;
+    if (autoConfigureConnectedAnchor || connectedAnchor == appliedAnchor_) return;
+    appliedAnchor_ = connectedAnchor;
     Vec3 scale = builtConnected_ ? builtConnected_->object().lossyScale() : Vec3(1);
     btTransform frameConnected(toBt(connectedFrameRotation_), toBt(connectedAnchor * scale));
     if (swapBodies)

@@ -29,6 +29,7 @@
 #include "engine/physics/Rigidbody.h"
 
 class btGeneric6DofSpring2Constraint;
+class btTransform;
 struct btJointFeedback;
 
 namespace engine {
@@ -81,8 +82,16 @@ private:
 
     Rigidbody* ownBody() const;
     void capture();
-    // Creates the constraint from the captured poses; false when the joint has no body of its own.
+    // Whether either body moves under the solver (dynamic); joints between two that do not build nothing.
+    bool movable() const;
+    bool builtMovable() const;  // the same for the bodies the constraint joins
+    void computeFrames(const Rigidbody* connected, btTransform& frameOwn, btTransform& frameConnected);
+    // Creates the constraint from the captured poses; false when the joint has no body of its own, or neither
+    // side can move.
     bool build(float jointErp);
+    // A capture between the bodies the constraint already joins moves its frames in place, without a rebuild.
+    bool canRefresh() const;
+    void refreshFrames();
     void applyLimits();
     void updateConnectedAnchor();
     void readFeedback();
@@ -110,6 +119,9 @@ private:
     Quat connectedFrameRotation_{1, 0, 0, 0};  // joint frame rotation on the connected side, from the capture
     Vec3 lastForce_{0};
     Vec3 lastTorque_{0};
+    Limits applied_{};            // handed to the constraint, so unchanged limits are not set again
+    bool limitsApplied_ = false;
+    Vec3 appliedAnchor_{0};       // connectedAnchor as the constraint's frame holds it
 };
 
 }  // namespace engine

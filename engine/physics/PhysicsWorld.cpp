@@ -5,12 +5,11 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
-#include <BulletDynamics/MLCPSolvers/btDantzigSolver.h>
-#include <BulletDynamics/MLCPSolvers/btMLCPSolver.h>
 
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/IslandSolver.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsDispatcher.h"
 #include "engine/physics/RayCollector.h"
@@ -81,10 +80,9 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<PhysicsDispatcher>(configuration_.get(), *this);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    // A direct solver: chains of joints between bodies of very different mass (a light guide holding a heavy
-    // rail vehicle) stay stiff, where iterative solving would need thousands of iterations.
-    lcp_ = std::make_unique<btDantzigSolver>();
-    solver_ = std::make_unique<btMLCPSolver>(lcp_.get());
+    // Islands whose joints hold bodies of very different mass (a light guide holding a heavy rail vehicle) are
+    // solved directly, where iterative solving would need thousands of iterations; the rest iteratively.
+    solver_ = std::make_unique<IslandSolver>();
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           configuration_.get());
     dynamics_->setGravity(toBt(gravity_));
@@ -183,6 +181,7 @@ void PhysicsWorld::addBody(Rigidbody& body) {
     body.body_->setAngularVelocity(toBt(body.angularVelocity_));
     body.poseVersion_ = body.object().transformVersion();
     body.shapeDirty_ = true;
+    body.arriving_ = true;
     ownersDirty_ = true;
 }
 
@@ -404,7 +403,10 @@ void PhysicsWorld::rebuildBody(Rigidbody& body) {
         body.body_->setFlags(flags | BT_DISABLE_WORLD_GRAVITY);
         body.body_->setGravity(btVector3(0, 0, 0));
     }
-    body.body_->forceActivationState(DISABLE_DEACTIVATION);
+    // Bodies never sleep, but one that nothing can touch and that only ever jumps where code puts it (a guide)
+    // has nothing for Bullet to update: asleep, it keeps out of the broadphase's per-step work.
+    bool inert = body.isKinematic_ && body.teleports_ && body.colliders_.empty();
+    body.body_->forceActivationState(inert ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     body.inWorld_ = true;
     body.shapeDirty_ = false;
     aabbsDirty_ = true;
@@ -507,7 +509,9 @@ void PhysicsWorld::syncBodyPoses() {
         unsigned version = body->object().transformVersion();
         if (version == body->poseVersion_) continue;
         btTransform pose = toBt(body->object().position(), body->object().rotation());
-        if (body->isKinematic_ && !body->kinematicMoved_) {
+        // A kinematic body travels from where the last step left it; one that has not been stepped yet was
+        // nowhere before and simply appears where it is put, as does one that teleports.
+        if (body->isKinematic_ && !body->kinematicMoved_ && !body->arriving_ && !body->teleports_) {
             const btTransform& from = body->body_->getWorldTransform();
             body->kinematicFromPosition_ = toVec3(from.getOrigin());
             body->kinematicFromRotation_ = toQuat(from.getRotation());
@@ -540,9 +544,20 @@ void PhysicsWorld::syncJoints() {
     for (Joint* joint : joints_) {
         Joint& j = *joint;
         if (j.broken_ || j.orphaned_) continue;
+        if (j.constraint_ && !j.builtMovable()) {
+            // Both bodies stopped moving under the solver: nothing to hold until one moves again, from that pose.
+            dropConstraint(j);
+            j.recaptureWhenBuilt_ = true;
+            continue;
+        }
         if (j.constraint_ && !j.captureRequested_) {
             j.applyLimits();
             j.updateConnectedAnchor();
+            continue;
+        }
+        if (j.canRefresh()) {
+            j.refreshFrames();
+            j.applyLimits();
             continue;
         }
         dropConstraint(j);
@@ -550,7 +565,11 @@ void PhysicsWorld::syncJoints() {
             j.orphaned_ = true;  // the connected body was destroyed
             continue;
         }
-        if (j.recaptureWhenBuilt_ && j.ownBody() && (!j.connectedBody_ || j.connectedBody_->world() == this)) {
+        if (j.ownBody() && !j.movable()) {
+            j.recaptureWhenBuilt_ = true;  // holds nothing until a side can move, then the poses of that moment
+            continue;
+        }
+        if (j.recaptureWhenBuilt_ && j.ownBody() && j.movable() && (!j.connectedBody_ || j.connectedBody_->world() == this)) {
             j.capture();
             j.recaptureWhenBuilt_ = false;
         }
@@ -656,7 +675,10 @@ void PhysicsWorld::writeBack() {
         body->object().setPositionAndRotation(toVec3(pose.getOrigin()), toQuat(pose.getRotation()));
     }
     // Only moves made by code after this point count as teleports.
-    for (Rigidbody* body : bodies_) body->poseVersion_ = body->object().transformVersion();
+    for (Rigidbody* body : bodies_) {
+        body->poseVersion_ = body->object().transformVersion();
+        body->arriving_ = false;
+    }
     for (Collider* collider : carried_)
         if (collider->attached_) collider->poseVersion_ = collider->object().transformVersion();
 }

@@ -6,9 +6,9 @@
 //   bring Bullet up to date with the scene (new and removed components, shapes, poses set by code, joints to
 //   (re)build) → wheels → accumulated forces → one Bullet step of dt → poses written back to the objects →
 //   joint breaks → trigger and collision callbacks (rules in ContactTracker.h).
-// Constraints and contacts are solved by a direct (MLCP) solver, so that chains of bodies of very different mass
-// joined by locked joints stay stiff. Results depend only on the inputs: everything is kept and visited in
-// registration order.
+// Each island of joined or touching bodies is solved by the cheapest solver that keeps it stiff: a direct (MLCP)
+// solver where a joint holds bodies of very different mass, the sequential impulse solver elsewhere
+// (IslandSolver.h). Results depend only on the inputs: everything is kept and visited in registration order.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -22,12 +22,11 @@ class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
-class btMLCPSolverInterface;
-class btSequentialImpulseConstraintSolver;
 
 namespace engine {
 
 class Collider;
+class IslandSolver;
 class Joint;
 class PhysicsDispatcher;
 class Rigidbody;
@@ -46,7 +45,8 @@ public:
     // --- settings ---
     Vec3 gravity() const { return gravity_; }  // m/s², default (0, -9.81, 0)
     void setGravity(const Vec3& g);
-    // Iterations of the iterative solver the direct one falls back to on a system it cannot solve (default 10).
+    // Iterations of the iterative solver, which the direct one also falls back to on a system it cannot solve
+    // (default 10).
     int solverIterations() const { return solverIterations_; }
     void setSolverIterations(int iterations);
     // Share of a joint's position error corrected per step, 0..1 (default 0.8).
@@ -124,8 +124,7 @@ private:
     std::unique_ptr<btCollisionConfiguration> configuration_;
     std::unique_ptr<PhysicsDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
-    std::unique_ptr<btMLCPSolverInterface> lcp_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<IslandSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
 
     Vec3 gravity_{0, -9.81f, 0};

@@ -52,6 +52,12 @@ void Rigidbody::setKinematic(bool on) {
     if (world_) world_->bodyChanged(*this);
 }
 
+void Rigidbody::setTeleportsWhenMoved(bool on) {
+    if (on == teleports_) return;
+    teleports_ = on;
+    if (world_) world_->bodyChanged(*this);
+}
+
 Vec3 Rigidbody::velocity() const { return body_ ? toVec3(body_->getLinearVelocity()) : velocity_; }
 
 void Rigidbody::setVelocity(const Vec3& metresPerSecond) {

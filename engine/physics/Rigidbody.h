@@ -41,6 +41,11 @@ public:
     // dynamic keeps the pose and starts from zero velocity unless a velocity is set afterwards.
     bool isKinematic() const { return isKinematic_; }
     void setKinematic(bool on);
+    // With this on, a kinematic body moved by code jumps to its new pose instead of travelling there: it has no
+    // velocity, and what is jointed to it is pulled onto the new pose by the joint. For anchors that code puts
+    // where they should be each step (a rail vehicle's guide).
+    bool teleportsWhenMoved() const { return teleports_; }
+    void setTeleportsWhenMoved(bool on);
 
     Vec3 velocity() const;  // m/s
     void setVelocity(const Vec3& metresPerSecond);
@@ -85,6 +90,7 @@ private:
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
+    bool teleports_ = false;
 
     // Kept while no Bullet body exists (before the first enable).
     Vec3 velocity_{0};
@@ -103,6 +109,7 @@ private:
     bool inWorld_ = false;
     bool shapeDirty_ = true;
     unsigned poseVersion_ = 0;  // object's transformVersion() when the body pose was last synced
+    bool arriving_ = false;        // added since the last step
     bool kinematicMoved_ = false;  // moved by code since the last step, from the pose below
     Vec3 kinematicFromPosition_{0};
     Quat kinematicFromRotation_{1, 0, 0, 0};

@@ -48,6 +48,7 @@ void TrackCart::SetCurrentTrack(Track* track) {
     _currentTrack = track;
     trackRB = track ? track->object().getComponentInParent<engine::Rigidbody>() : nullptr;
     if (guideJoint && guideJoint->connectedBody() != trackRB.get()) guideJoint->setConnectedBody(trackRB.get());
+    holdGuideStill();
     if (track) {
         for (auto* c : activeColliders()) track->IgnoreCollisionsWith(*c);
         track->FireCartEnter(*this);
@@ -71,6 +72,17 @@ engine::Routine TrackCart::setVelocityAtNextStep(Vec3 velocity) {
 }
 
 // ---- joints ----
+
+void TrackCart::holdGuideStill() {
+    // On a piece fixed in the world the guide only ever goes where the cart puts it each step, so it is a
+    // kinematic body that jumps there: its lock to the world then costs nothing and the cart hangs on a guide
+    // that no load can move (the cheap iterative solver holds that as stiffly as a direct one). On a piece
+    // carried by a body the guide must pass the cart's load on to that body, so it moves under the solver.
+    auto* body = guide ? guide->getComponent<engine::Rigidbody>() : nullptr;
+    if (!body) return;
+    body->setTeleportsWhenMoved(true);
+    body->setKinematic(!trackRB);
+}
 
 template <class J>
 void TrackCart::destroyJoint(engine::Ref<J>& joint) {
@@ -96,6 +108,7 @@ void TrackCart::SetupGuide() {
     // As heavy as the cart: a light guide between the cart and a fixed joint lets the cart sag off the line.
     if (cartRB) body->setMass(cartRB->mass());
     guide = g;
+    holdGuideStill();
 
     SimpleTransform::Of(CurrentTrack()->object()).ApplyTo(*g);
     auto* toTrack = g->addComponent<engine::ConfigurableJoint>();

@@ -7,6 +7,8 @@
 //
 // Joints: the guide (object "TrackCartGuide" under the cart's parent) is locked to the piece's body, or to the
 // world, at the pose set each step; the cart slides only along the guide's forward axis and keeps its rotation.
+// On a piece fixed in the world the guide is a kinematic body that jumps to that pose, so only the cart's own
+// joint reaches the solver.
 // The brake hold is a FixedJoint on the cart, the end stop a ConfigurableJoint with its forward axis Limited.
 #include <functional>
 #include <optional>
@@ -78,6 +80,7 @@ public:
 
 private:
     void SetupGuide();
+    void holdGuideStill();
     SimpleTransform UpdateTrackSlider();
     void RollToNextTrack(bool offEnd);
     float PushThings(const SimpleTransform& trackTangent);

@@ -139,3 +139,32 @@ TEST_F(FixedJointTest, WeldsABodyToAMovingKinematicBodyInTheCapturedPose) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(FixedJointTest, WeldOfABodyThatNothingMovesWaitsUntilItCanMove) {
+    // A kinematic body welded to the world: neither side moves under the solver, so there is nothing to hold.
+    Object* o = createAt("crane", Vec3(0, 5, 0));
+    auto* rb = body(o, 10);
+    box(o);
+    rb->setKinematic(true);
+    auto* weld = o->addComponent<engine::FixedJoint>();
+    steps(3);
+    EXPECT_FALSE(weld->isBuilt());
+
+    // Moved while kinematic, then let go: the weld holds it where it was let go, against gravity.
+    o->setPosition(Vec3(2, 5, 0));
+    steps(1);
+    rb->setKinematic(false);
+    steps(50);
+    EXPECT_TRUE(weld->isBuilt());
+    EXPECT_NEAR(glm::distance(o->position(), Vec3(2, 5, 0)), 0, 0.01f);
+
+    rb->setKinematic(true);
+    steps(1);
+    EXPECT_FALSE(weld->isBuilt()) << "kinematic again";
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -119,6 +119,33 @@ TEST_F(RigidbodyTest, SwitchingBackFromKinematicKeepsPoseAndStartsAtRest) {
     EXPECT_NEAR(glm::length(o->position() - (held + Vec3(0, 0, 1))), 0, 1e-5f);
 }
 
+TEST_F(RigidbodyTest, KinematicMovesTravelOrJump) {
+    struct Case {
+        const char* what;
+        bool teleports;
+        bool movedBeforeFirstStep;
+        float expectedSpeed;  // m/s of the kinematic body during the step that takes it 1 m on
+    };
+    const Case cases[] = {
+        {"travels by default", false, false, 1 / kStep},
+        {"jumps when it teleports", true, false, 0},
+        {"appears where it was put before its first step", false, true, 0},
+    };
+    for (const Case& c : cases) {
+        runtime.resetScene();
+        Object* platform = createAt("platform", Vec3(0));
+        auto* rb = body(platform, 1, false);
+        box(platform);
+        rb->setKinematic(true);
+        rb->setTeleportsWhenMoved(c.teleports);
+        if (!c.movedBeforeFirstStep) steps(2);
+        platform->setPosition(Vec3(1, 0, 0));
+        steps(1);
+        EXPECT_NEAR(rb->velocity().x, c.expectedSpeed, 1e-3f) << c.what;
+        EXPECT_EQ(platform->position(), Vec3(1, 0, 0)) << c.what;
+    }
+}
+
 TEST_F(RigidbodyTest, PoseSetByCodeTeleportsTheBody) {
     Object* o = createAt("body", Vec3(0, 0, 0));
     auto* rb = body(o, 1, false);

@@ -165,3 +165,85 @@ TEST_F(GeneratedWorld, AssembledTrainRunsCoupledOnTheMainLine) {
     // A minute at up to 30 u/s takes it well along the line.
     EXPECT_GT(glm::length(loco->position() - at), 900.0f);
 }
+
+namespace {
+
+// How far (u) a cart stands off the line its guide holds it on: the guide's forward axis through the guide.
+float offGuide(const TrackCart& cart) {
+    const engine::Object& guide = *cart.guide;
+    engine::Vec3 d = cart.object().position() - guide.position();
+    return glm::length(d - guide.forward() * glm::dot(d, guide.forward()));
+}
+
+}  // namespace
+
+// The heaviest train of the fleet (eight tank wagons, the heaviest locomotive) on the steepest grade of any
+// journey (the downloadable route's 19 per mille on track L): held there by its brakes, then pulled up the grade,
+// every car stays on the line its guide holds.
+TEST_F(GeneratedWorld, HeaviestTrainKeepsToItsGuidesOnTheSteepestGrade) {
+    engine::Log::setEcho(false);
+    std::string text, error;
+    std::shared_ptr<engine::Prefab> route = routeBundle(text);
+    ASSERT_NE(route, nullptr);
+    engine::Runtime rt;
+    engine::Scene& scene = rt.resetScene("route");
+    scene.instantiate(*route, engine::Vec3(0), engine::math::identity());
+    std::vector<Track*> pieces = chain(*findAny(scene, "Track L"));
+    ASSERT_GT(pieces.size(), 100u);
+    auto slope = [](const Track& t) {
+        engine::Vec3 along = t.TrackAbsoluteEnd().position - t.TrackAbsoluteStart().position;
+        return along.y / glm::length(along);  // rise per u
+    };
+    // The train stands with its last car on the steepest piece, well inside the grade.
+    std::size_t steepest = 0;
+    for (std::size_t i = 20; i < pieces.size(); ++i)
+        if (std::fabs(slope(*pieces[i])) > std::fabs(slope(*pieces[steepest]))) steepest = i;
+    EXPECT_GT(std::fabs(slope(*pieces[steepest])), 0.0185f);
+    Track* start = pieces[steepest + 8];
+    EXPECT_NEAR(slope(*start), slope(*pieces[steepest]), 0.001f) << "the whole train on the grade";
+
+    auto coaches = std::dynamic_pointer_cast<engine::Prefab>(assets.load("trains/coach-set-5.prefab.json", typeid(engine::Prefab), error));
+    auto engineT = std::dynamic_pointer_cast<engine::Prefab>(assets.load("trains/locomotive-6.prefab.json", typeid(engine::Prefab), error));
+    ASSERT_TRUE(coaches && engineT) << error;
+    engine::Object* train = scene.instantiate(*coaches, start->TrackAbsoluteStart().position, start->TrackAbsoluteStart().rotation);
+    engine::Object* placeholder = train->children().front();
+    engine::Object* loco = scene.instantiate(*engineT, placeholder->position(), placeholder->rotation());
+    scene.destroyImmediate(placeholder);
+    loco->setParent(train);
+    loco->setAsFirstSibling();
+    const std::vector<engine::Object*> cars = train->children();
+    ASSERT_EQ(cars.size(), 9u);
+    for (engine::Object* car : cars) car->getComponent<TrackCart>()->_currentTrack = start;
+    loco->getComponent<engine::ConfigurableJoint>()->setConnectedBody(cars[1]->getComponent<engine::Rigidbody>());
+    for (Track* t : pieces) t->brakes->maxForce = 10;  // the cab's full brake
+
+    float worst = 0;  // u off the guides
+    auto watch = [&](int seconds) {
+        for (int step = 0; step < 50 * seconds; ++step) {
+            rt.frame(0.02f);
+            if (step < 50) continue;  // the cars find their own pieces in the first second
+            for (engine::Object* car : cars) {
+                const TrackCart& cart = *car->getComponent<TrackCart>();
+                ASSERT_TRUE(cart.CurrentTrack() && cart.guide) << car->name() << " left the track";
+                worst = std::max(worst, offGuide(cart));
+            }
+        }
+    };
+    watch(5);
+    engine::Vec3 held = loco->position();
+    watch(5);
+    EXPECT_LT(glm::distance(loco->position(), held), 0.05f) << "the brakes hold the train on the grade";
+
+    // Up the grade at the cab's full throttle.
+    const bool upIsForward = slope(*start) > 0;
+    for (Track* t : pieces) {
+        t->brakes->maxForce = 0;
+        t->acceleration->targetSpeed = 30;  // u/s
+        t->acceleration->maxForce = 5;
+        t->acceleration->direction = upIsForward ? Direction::Forward : Direction::Backward;
+    }
+    watch(20);
+    EXPECT_GT(std::fabs(loco->position().y - held.y), 1) << "it climbed";
+    EXPECT_GT(loco->position().y, held.y) << "up, not down";
+    EXPECT_LT(worst, 0.001f) << "u off the guides";
+}
