@@ -150,6 +150,12 @@ void TrackCart::fixedUpdate() {
     if (brakesCooldown > 0) --brakesCooldown;
     // A frozen cart keeps no guide or joints: disabling it has just removed them.
     if (!CurrentTrack() || !enabled() || !cartRB) return;
+    // A kinematic cart (a train frozen after a crash) rides on nothing: a guide kept meanwhile holds a stale
+    // pose and throws the cart off once it moves again. A fresh guide is made when it does.
+    if (cartRB->isKinematic()) {
+        if (guide) destroyGuide();
+        return;
+    }
     try {
         if (!guide) SetupGuide();
         lastTangent_ = UpdateTrackSlider();

@@ -77,6 +77,28 @@ TEST_F(CartFixture, FirstStepCreatesTheGuideUnderTheCartsParent) {
     EXPECT_NEAR(c->LastTangent()->position.x, 0, 1e-4f);
 }
 
+// A crashed train is frozen (kinematic) and later set moving again: it rides on from where it stood, on a
+// fresh guide, instead of being thrown by one that held its old pose all the while.
+TEST_F(CartFixture, AFrozenCartRidesOnFromWhereItStoodOnAFreshGuide) {
+    Track* t = piece("line", Vec3(0), Quat(1, 0, 0, 0), SimpleTransform(Vec3(0, 0, 400), Quat(1, 0, 0, 0)));
+    TrackCart* c = cart(t, Vec3(0, 0, 2));
+    drive(t, 5, 2000);
+    run(100);
+    body(c).setKinematic(true);
+    run(2);
+    EXPECT_FALSE(c->guide) << "nothing holds a frozen cart";
+    const Vec3 stood = c->object().position();
+    run(100);
+    EXPECT_EQ(c->object().position(), stood);
+    body(c).setKinematic(false);
+    run(1);
+    ASSERT_TRUE(c->guide);
+    EXPECT_NEAR(c->object().position().z, stood.z, 0.2f) << "no jump";
+    run(150);
+    EXPECT_NEAR(body(c).velocity().z, 5, 0.1f);
+    EXPECT_NEAR(c->object().position().x, 0, 1e-3f);
+}
+
 TEST_F(CartFixture, ProrationGivesOnlyTheForceThatClosesTheGap) {
     struct Case {
         bool prorate;
