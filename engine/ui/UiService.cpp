@@ -207,6 +207,13 @@ const ImDrawData* UiService::buildDrawData(Runtime& runtime) {
     return ImGui::GetDrawData();
 }
 
+float UiService::measureText(const std::string& text, float pixelSize, bool bold) const {
+    ContextScope scope(context_);
+    ImFont* font = fonts_->pick(pixelSize, bold);
+    if (!font || text.empty()) return 0;
+    return font->CalcTextSizeA(pixelSize, FLT_MAX, 0, text.data(), text.data() + text.size()).x;
+}
+
 void UiService::render(Runtime& runtime) {
     if (!overlayDrives_) buildDrawData(runtime);
 }

@@ -55,6 +55,9 @@ public:
     const UiLayout& lastLayout() const { return layout_; }
     // Lays out and builds this frame's draw lists (no GL needed). Valid until the next call.
     const ImDrawData* buildDrawData(Runtime& runtime);
+    // Width (px) of `text` set on one line at `pixelSize` in the face the UI draws it with; for checking that
+    // labels fit their boxes.
+    float measureText(const std::string& text, float pixelSize, bool bold) const;
 
 private:
     struct Press {
