@@ -4,6 +4,7 @@
 #include "game/content/ContentRegistry.h"
 #include "game/data/DataRegistry.h"
 #include "game/driving/DrivingRegistry.h"
+#include "game/level/LevelRegistry.h"
 #include "game/presentation/PresentationRegistry.h"
 #include "game/track/TrackRegistry.h"
 
@@ -14,4 +15,5 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     registerDrivingTypes(registry);
     registerPresentationTypes(registry);
     registerContentTypes(registry);
+    registerLevelTypes(registry);
 }

@@ -23,6 +23,7 @@
 #include "game/data/PrefKeys.h"
 #include "game/driving/SpeedController.h"
 #include "game/track/TrackCart.h"
+#include "tests/driving/ShippedScene.h"
 #include "tests/platform/TempFolder.h"
 
 namespace {
@@ -35,32 +36,7 @@ struct JourneyStart {
 };
 void PrintTo(const JourneyStart& j, std::ostream* os) { *os << "journey " << j.number; }
 
-class DrivingSceneTest : public ::testing::TestWithParam<JourneyStart> {
-protected:
-    static void SetUpTestSuite() {
-        engine::Log::setEcho(false);
-        registerAllTypes(engine::TypeRegistry::instance());
-    }
-    void SetUp() override {
-        engine::Prefs::use(&store);
-        engine::AssetDatabase::setCurrent(&assets);
-        assets.addRoot(RAILCAB_ASSETS);
-        registerAssetLoaders(assets);
-        rt.setBuildList(assets.buildList());
-        rt.setSceneLoader(assets.sceneLoader());
-    }
-    void TearDown() override {
-        engine::AssetDatabase::setCurrent(nullptr);
-        engine::Prefs::use(nullptr);
-    }
-    void run(float seconds) {
-        for (int i = 0; i < int(seconds * 50 + 0.5f); ++i) rt.frame(0.02f);
-    }
-
-    engine::PreferenceStore store;  // in memory
-    engine::AssetDatabase assets;
-    engine::Runtime rt;
-};
+using DrivingSceneTest = ShippedScene<::testing::TestWithParam<JourneyStart>>;
 
 TEST_P(DrivingSceneTest, TheChosenTrainStandsAtTheStartAndDrivesTheJourneysWay) {
     const JourneyStart& j = GetParam();

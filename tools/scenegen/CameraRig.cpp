@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "tools/scenegen/DrivingHud.h"
+#include "tools/scenegen/HudKit.h"
 #include "tools/scenegen/RouteTypes.h"
 
 namespace railcab::world {
@@ -48,7 +49,7 @@ void addCameraRig(engine::Scene& scene, engine::Object* hud) {
 
     addRegistered(*place(scene, nullptr, "Input Manager"), "InputManager");
 
-    engine::Button* button = roundButton(scene, "Camera", hud, {1, 1}, kCameraButtonAt, kButtonSize,
+    engine::Button* button = hud::roundButton(scene, "Camera", hud, {1, 1}, kCameraButtonAt, kButtonSize,
                                          engine::Icon::Camera, "Camera");
     button->object().getComponent<engine::Image>()->color = {0.2f, 0.25f, 0.33f, 0.95f};
     button->onClick.push_back({main, "CameraButtonCycle", "NextView", {}});

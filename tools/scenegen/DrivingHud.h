@@ -36,7 +36,8 @@ struct CabInputs {
 };
 
 struct CabObjects {
-    engine::Object* hud = nullptr;
+    engine::Object* hud = nullptr;            // the canvas "Cab HUD"
+    engine::Object* gameplayPanel = nullptr;  // "Gameplay Panel" under it, holding every control of the drive
     engine::Slider* turningControl = nullptr;  // for the scene's TrainSwitch
     SpeedController* controller = nullptr;
     TrainGenerationAdvance* assembler = nullptr;
@@ -45,10 +46,5 @@ struct CabObjects {
 // Adds the cab to `scene`. The files of the button faces (sprites, by asset path) are added to `files`.
 // In a running scene the objects wake only once they are complete, so the stored selection is built at once.
 CabObjects buildDrivingCab(engine::Scene& scene, const CabInputs& inputs, std::map<std::string, std::string>& files);
-
-// A round HUD button of `size` canvas units under `parent`, anchored (and pivoted) at `anchor`, with `icon` on a
-// white face (give it a sprite or a colour) and pressed by the KeyMap button `action` too.
-engine::Button* roundButton(engine::Scene& scene, const std::string& name, engine::Object* parent, engine::Vec2 anchor,
-                            engine::Vec2 position, float size, engine::Icon icon, const std::string& action);
 
 }  // namespace railcab::world

@@ -6,7 +6,6 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "game/data/JourneyCatalogue.h"
 #include "tools/scenegen/ItemBuilders.h"
@@ -206,8 +205,13 @@ engine::Object* marker(engine::Scene& scene, engine::Object* parent, const std::
     return place(scene, parent, name, glm::vec3(at.position), r);
 }
 
+// A journey's wrong-way block stands this far behind its start (u), behind the longest train; it is left out
+// where the line's own buffers stand within kLineEndClearance of it.
+constexpr double kWrongWayBlockDistance = 260;
+constexpr double kLineEndClearance = 60;
+
 Json buildJourney(engine::Scene& scene, const LineGeometry& g, const BuiltLine& built, const JourneyDef& j,
-                  engine::Object* journeysRoot) {
+                  engine::Object* journeysRoot, AssetSink& sink, const std::string& assetPrefix) {
     JourneyPlan plan = planJourney(g, j);
     if (j.group < 0 || j.group >= int(std::size(kGroupNames)))
         throw SourceError(j.where.file, j.where.line, "a layout group is 0 to 3");
@@ -244,7 +248,7 @@ Json buildJourney(engine::Scene& scene, const LineGeometry& g, const BuiltLine& 
             addTrigger(*missed, {8, 6, 4}, {0, 3, 0});
             addRegistered(*missed, "MidStationNotStopSimFail");
             missedName = missed->name();
-            addRegistered(*platform, "MidStationWait");
+            addRegistered(*platform, "MidStationWait", {{"_midStationStopFail", missedName}}, {{missedName, missed}});
         }
         std::string stopName = tag + " Stop " + std::to_string(i + 1);
         marker(scene, stops, stopName, g.trackPose(track, stop.chainage), ahead);
@@ -259,6 +263,11 @@ Json buildJourney(engine::Scene& scene, const LineGeometry& g, const BuiltLine& 
                                {"missedStop", missedName},
                                {"position", vec(g.trackPose(track, stop.chainage).position)}});
     }
+    // Switched on with the journey's stations: a driver who sets off the wrong way crashes into it instead of
+    // running the whole line backwards.
+    const double behind = plan.startChainage - kWrongWayBlockDistance * plan.direction;
+    if (behind > kLineEndClearance && behind < g.length() - kLineEndClearance)
+        buildBlock(scene, stations, tag + " Wrong Way Block", g.trackPose(track, behind), -plan.direction, sink, assetPrefix);
     size_t startIndex = pieceAt(chain.plans, plan.startChainage);
     return {{"journey", j.number},
             {"track", track.name},
@@ -316,6 +325,9 @@ void buildControllers(engine::Scene& scene, const Json& journeys, const Json& gr
     // The train assembler and the cab controller come with the cab (DrivingCab.h).
     engine::Object* root = place(scene, nullptr, "Level Controllers");
     addController(*place(scene, root, "Level Time and XP"), "LevelTimer", stops, names);
+    // Measures the longest journey (5) through its stops; the figures are in the debug log at level start.
+    addController(*place(scene, root, "Route Measure"), "CalculateExactDistance",
+                  {{"_allCheckPtsTrfm", stops["_nextLevelObjectHL"]}, {"indexNo", 1}}, names);
     engine::Object* scenery = place(scene, root, "Journey Scenery");
     addController(*scenery, "ActiveObjectAccordingJourney", sets, names);
     addController(*scenery, "ObjectHideAndShow",
@@ -330,10 +342,7 @@ void buildControllers(engine::Scene& scene, const Json& journeys, const Json& gr
     addController(*place(scene, root, "GameController"), "GameController", Json::object(), names);
     addController(*place(scene, root, "Sound Manager All Sources"), "SoundManager", Json::object(), names);
     addController(*place(scene, root, "TrainSwitch"), "Oxbrin.Track.TrainSwitch", Json::object(), names);
-    engine::Object* blast = place(scene, root, "blast_particle");
-    auto* particles = blast->addComponent<engine::ParticleSystem>();
-    particles->playOnAwake = false;
-    particles->looping = false;
+    // The blast and the rest of the level's objects and HUD are added with the cab (LevelPanels.h).
 }
 
 }  // namespace
@@ -380,7 +389,8 @@ DrivingSceneResult buildDrivingScene(engine::Scene& scene, const LineGeometry& g
 
     engine::Object* journeys = place(scene, top, "Journeys");
     Json list = Json::array();
-    for (const JourneyDef& j : line.journeys) list.push_back(buildJourney(scene, geometry, result.line, j, journeys));
+    for (const JourneyDef& j : line.journeys)
+        list.push_back(buildJourney(scene, geometry, result.line, j, journeys, sink, assetPrefix));
     Json groupList = Json::array();
     for (size_t g = 0; g < groups.size(); ++g) groupList.push_back({{"object", kGroupNames[g]}, {"folders", folders[g]}});
     result.journeys = {{"scene", scene.name()}, {"groups", groupList}, {"journeys", list}};

@@ -16,10 +16,12 @@
 namespace railcab::world {
 namespace {
 
-glm::quat facingRotation(const ItemContext& c) {
-    glm::quat r(c.pose.rotation);
-    return c.facing > 0 ? r : r * glm::angleAxis(float(M_PI), glm::vec3(0, 1, 0));
+glm::quat turned(const TrackPose& pose, double facing) {
+    glm::quat r(pose.rotation);
+    return facing > 0 ? r : r * glm::angleAxis(float(M_PI), glm::vec3(0, 1, 0));
 }
+
+glm::quat facingRotation(const ItemContext& c) { return turned(c.pose, c.facing); }
 
 // The item's root on the track, turned to face its trains' direction of travel.
 engine::Object* root(ItemContext& c, const std::string& tag = "Untagged") {
@@ -177,18 +179,7 @@ void aiStart(ItemContext& c) {
                   c.named);
 }
 
-void block(ItemContext& c) {
-    engine::Object* o = root(c);
-    MeshBuilder m;
-    m.box({{0, 0, 0}}, {3.4f, 1.4f, 1.2f}, palette::kSignalRed);
-    m.box({{-1.2f, 1.4f, 0}}, {0.4f, 0.5f, 0.5f}, palette::kSignWhite);
-    m.box({{1.2f, 1.4f, 0}}, {0.4f, 0.5f, 0.5f}, palette::kSignWhite);
-    model(c, o, "Buffer", 0, m);
-    // The crash volume's parent is the block, as the crash rules expect.
-    engine::Object* crash = place(c.scene, o, c.name + " Crash Volume", {}, glm::quat(1, 0, 0, 0), "start_fail_block");
-    addTrigger(*crash, {4, 4, 2}, {0, 2, 0});
-    addRegistered(*crash, "LevelFail");
-}
+void block(ItemContext& c) { buildBlock(c.scene, c.parent, c.name, c.pose, c.facing, c.sink, c.assetPrefix); }
 
 void crossing(ItemContext& c) {
     engine::Object* o = root(c);
@@ -217,6 +208,27 @@ void terrain(ItemContext& c) {
 void bridge(ItemContext& c) { root(c); }
 
 }  // namespace
+
+engine::Object* buildBlock(engine::Scene& scene, engine::Object* parent, const std::string& name, const TrackPose& pose,
+                           double facing, AssetSink& sink, const std::string& assetPrefix) {
+    engine::Object* o = place(scene, parent, name, glm::vec3(pose.position), turned(pose, facing));
+    MeshBuilder m;
+    m.box({{0, 0, 0}}, {3.4f, 1.4f, 1.2f}, palette::kSignalRed);
+    m.box({{-1.2f, 1.4f, 0}}, {0.4f, 0.5f, 0.5f}, palette::kSignWhite);
+    m.box({{1.2f, 1.4f, 0}}, {0.4f, 0.5f, 0.5f}, palette::kSignWhite);
+    engine::Object* buffer = place(scene, o, "Buffer");
+    addMesh(*buffer, sink.mesh(assetPrefix + "/items/buffer stop.glb", m.finish()),
+            sink.material("materials/world/vertex-colour.material.json", glm::vec4(1)));
+    // The buffer is solid, so a train is stopped by it even where no crash volume acts.
+    auto* solid = buffer->addComponent<engine::BoxCollider>();
+    solid->setSize({3.4f, 1.9f, 1.2f});
+    solid->setCenter({0, 0.95f, 0});
+    // The crash volume's parent is the block, as the crash rules expect.
+    engine::Object* crash = place(scene, o, name + " Crash Volume", {}, glm::quat(1, 0, 0, 0), "start_fail_block");
+    addTrigger(*crash, {4, 4, 2}, {0, 2, 0});
+    addRegistered(*crash, "LevelFail");
+    return o;
+}
 
 const std::string& itemValue(const ItemDef& item, const std::string& key) {
     auto it = item.values.find(key);

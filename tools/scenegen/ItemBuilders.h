@@ -33,6 +33,11 @@ const ItemBuilder& itemBuilder(const ItemDef& item);
 // point that releases it); lower stages first.
 int itemStage(const ItemDef& item);
 
+// A buffer stop across the track at `pose` (turned about when `facing` is -1): a solid buffer and its crash
+// volume, tagged "start_fail_block". Used by the `block` items and the journeys' wrong-way blocks.
+engine::Object* buildBlock(engine::Scene& scene, engine::Object* parent, const std::string& name, const TrackPose& pose,
+                           double facing, AssetSink& sink, const std::string& assetPrefix);
+
 // The item's value for `key`, or a SourceError at the item's line when it is missing.
 const std::string& itemValue(const ItemDef& item, const std::string& key);
 

@@ -2,12 +2,15 @@
 
 #include "tools/scenegen/CameraRig.h"
 #include "tools/scenegen/DrivingCab.h"
+#include "tools/scenegen/LevelPanels.h"
 
 namespace railcab::world {
 
 CabObjects addLineLevel(engine::Scene& scene, const DrivingSceneResult& built, AssetSink& sink) {
     CabObjects cab = addDrivingCab(scene, built, sink);
-    addCameraRig(scene, cab.hud);
+    addLevel(scene, cab, sink);
+    // The camera button sits with the cab's controls, hidden behind the level's panels as they are.
+    addCameraRig(scene, cab.gameplayPanel);
     return cab;
 }
 

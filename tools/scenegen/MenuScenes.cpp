@@ -1,6 +1,7 @@
 #include "tools/scenegen/MenuScenes.h"
 
 #include "engine/render/Camera.h"
+#include "game/data/LoadingScreenData.h"
 #include "tools/scenegen/DrivingScene.h"
 #include "tools/scenegen/LineBuilder.h"
 #include "tools/scenegen/Palette.h"
@@ -75,6 +76,8 @@ void buildMenuScene(engine::Scene& scene, const LineGeometry& backdrop, AssetSin
     camera(scene, station, "Station Camera", {-8, 4, -60}, {4, 12, 0});
     garage(scene, sink);
     buildLights(scene, sink, {0, 0, 0});
+    // The first scene of a run carries the loading-screen data, which lives on for the whole run.
+    place(scene, nullptr, "Loading Screen Data")->addComponent<LoadingScreenData>();
 }
 
 }  // namespace railcab::world

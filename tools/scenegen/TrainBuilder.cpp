@@ -10,6 +10,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
 #include "game/track/Track.h"
+#include "game/level/CalculateDistance.h"
+#include "game/level/PlayerCollisionDetact.h"
 #include "game/track/TrackCart.h"
 #include "tools/scenegen/CabInterior.h"
 #include "tools/scenegen/Palette.h"
@@ -145,9 +147,13 @@ constexpr float kLocomotiveMass = 4.5f;
 constexpr float kCoachMass = 3.5f;
 constexpr float kGoodsWagonMass = 4.0f;  // freight wagons and tankers
 
+// Where a car comes to rest before the free end of a line (origin to rail end, u): half the longest car and
+// a little more, so no car runs off the rails at the buffers.
+constexpr float kClearingDistance = 12;
+
 // The rigid body, collider and track cart every car carries.
 void makeCart(engine::Object& o, float length, float mass) {
-    o.addComponent<Oxbrin::Track::TrackCart>();
+    o.addComponent<Oxbrin::Track::TrackCart>()->clearingDistance = kClearingDistance;
     o.addComponent<engine::Rigidbody>()->setMass(mass);
     auto* box = o.addComponent<engine::BoxCollider>();
     box->setSize({3.0f, 3.6f, length});
@@ -209,6 +215,8 @@ engine::Object* buildLocomotive(engine::Scene& s, const TrainLook& t, AssetSink&
     engine::Object* root = place(s, nullptr, t.bundle.empty() ? t.name : t.bundle, {}, glm::quat(1, 0, 0, 0), "player_engine");
     makeCart(*root, L, kLocomotiveMass);
     coupling(*root, L);
+    root->addComponent<CalculateDistance>();      // the locomotive's odometer
+    root->addComponent<PlayerCollisionDetact>();  // what the train meets, in the debug log
     auto* running = root->addComponent<engine::AudioSource>();
     running->loop = true;
     running->playOnAwake = false;

@@ -1,0 +1,206 @@
+// The generated driving scene "Dezora ve Ravedav", loaded headless as the game loads it and played through the
+// same keys and taps a player uses: journey 1 through its stop to the destination, and a run that reverses
+// into the start block, crashes and takes the second chance.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/EngineSetup.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputService.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/prefs/PreferenceStore.h"
+#include "engine/platform/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiService.h"
+#include "game/ads/Adverts.h"
+#include "game/data/CoinManager.h"
+#include "game/data/JourneyCatalogue.h"
+#include "game/data/PrefKeys.h"
+#include "game/driving/SpeedController.h"
+#include "game/level/GameController.h"
+#include "game/level/LevelComplete.h"
+#include "game/level/LevelFail.h"
+#include "game/level/LevelTexts.h"
+#include "game/level/LevelTimer.h"
+#include "game/level/MidStationNotStopSimFail.h"
+#include "game/level/MidStationWait.h"
+#include "tests/driving/ShippedScene.h"
+
+namespace {
+
+using engine::Key;
+using engine::Object;
+
+class LevelSceneTest : public ShippedScene<> {
+protected:
+    void SetUp() override {
+        engine::Input::reset();
+        rt.addService(&input);
+        rt.addService(&ui);
+        ui.setScreenSize({1280, 720});
+        engine::Time::setTimeScale(1);
+    }
+    void TearDown() override {
+        rt.removeService(&ui);
+        rt.removeService(&input);
+        engine::Input::reset();
+    }
+
+    // What the journey list writes, then the scene loads; the pantograph is raised.
+    void startJourney(int journey) {
+        Pref::set(Keys::SELECTED_JOURNEY, journey);
+        Pref::set(Keys::QUICK_PLAY, 0);
+        JourneyCatalogue::DetectSelectedJourney();
+        JourneyCatalogue::MenuDefaultTrainAccordingToJourney();
+        std::string error;
+        ASSERT_TRUE(rt.loadSceneNow("Dezora ve Ravedav", error)) << error;
+        run(0.1f);
+        controller = rt.activeScene().find("GameController")->getComponent<GameController>();
+        timer = rt.activeScene().find("Level Time and XP")->getComponent<LevelTimer>();
+        cab = rt.activeScene().find("Speed Controller")->getComponent<SpeedController>();
+        tap(Key::P);
+        ASSERT_EQ(controller->_gamePlayPanel->localScale(), engine::Vec3(1)) << "the pantograph key raised it";
+    }
+
+    void tap(Key key) {
+        engine::Input::injectKeyDown(key);
+        run(0.06f);
+        engine::Input::injectKeyUp(key);
+        run(0.06f);
+    }
+    // Holds `key` until `done` (checked each frame), at most `seconds`.
+    template <class F>
+    void holdUntil(Key key, F done, float seconds) {
+        engine::Input::injectKeyDown(key);
+        for (int i = 0; i < int(seconds * 50) && !done(); ++i) rt.frame(0.02f);
+        engine::Input::injectKeyUp(key);
+        run(0.04f);
+    }
+    void tapButton(const std::string& name) {
+        Object* o = rt.activeScene().find(name);
+        ASSERT_TRUE(o) << name;
+        const engine::UiRect r = o->getComponent<engine::RectTransform>()->screenRect();
+        engine::Input::injectTap(r.center());
+        run(0.1f);
+    }
+    float throttle() { return cab->_mySpeedSlider->value(); }
+    float speed() { return cab->_engineRigidbody->speed(); }
+
+    // Drives to the next stop marker as a careful player would: at cruise until 450 u before it, braked down to
+    // 12 u/s and on at that speed to 40 u before it, then braked to rest, standing `dwell` s.
+    void driveToNextStop(float dwell) {
+        const int stop = timer->selectedStop;
+        auto until = [&](float distance) {
+            for (int i = 0; i < 50 * 400 && timer->_nextStop > distance && timer->selectedStop == stop; ++i) rt.frame(0.02f);
+        };
+        holdUntil(Key::W, [&] { return throttle() >= 40; }, 10);
+        until(450);
+        holdUntil(Key::Space, [&] { return speed() <= 12; }, 30);
+        holdUntil(Key::W, [&] { return throttle() >= 12; }, 10);
+        until(40);
+        holdUntil(Key::Space, [&] { return speed() < 0.05f; }, 60);
+        run(dwell);
+    }
+
+    engine::InputService input;
+    engine::UiService ui;
+    GameController* controller = nullptr;
+    LevelTimer* timer = nullptr;
+    SpeedController* cab = nullptr;
+};
+
+TEST_F(LevelSceneTest, TheSceneHoldsTheLevelWiredForItsJourney) {
+    startJourney(1);
+    engine::Scene& scene = rt.activeScene();
+    EXPECT_EQ(controller->_leveltimer.get(), timer);
+    EXPECT_EQ(controller->SpeedController.get(), cab);
+    EXPECT_EQ(controller->_speedSlider.get(), cab->_mySpeedSlider.get());
+    for (const auto* panel : {&controller->_pausePanel, &controller->_crashPanel, &controller->_timeOutPanel,
+                              &controller->_completePanel})
+        EXPECT_TRUE(*panel && !(*panel)->activeSelf());
+    for (const auto* list : {&timer->_nextLevelObjectHP, &timer->_nextLevelObjectHM, &timer->_nextLevelObjectPL,
+                             &timer->_nextLevelObjectLP, &timer->_nextLevelObjectHL, &timer->_nextLevelObjectLH,
+                             &timer->_nextLevelObjectDA, &timer->_nextLevelObjectAD})
+        EXPECT_FALSE(list->empty());
+    EXPECT_EQ(timer->_CalculateDis.size(), 2u) << "Newport, then Reading";
+    EXPECT_TRUE(scene.find("J1 Stations") && scene.find("J1 Destination")) << "journey 1's stops are switched on";
+    EXPECT_FALSE(scene.find("J2 Stations")) << "and no other journey's";
+    auto* platform = scene.find("J1 S2 Platform")->getComponent<MidStationWait>();
+    ASSERT_TRUE(platform);
+    EXPECT_EQ(platform->_midStationStopFail->name(), "J1 S2 Missed Stop");
+    EXPECT_TRUE(platform->_midStationStopFail->getComponent<MidStationNotStopSimFail>());
+    EXPECT_TRUE(scene.find("J1 S3 Destination")->getComponent<LevelComplete>());
+    EXPECT_EQ(scene.findAllWithTag("start_fail_block").size(), 4u) << "the line's buffers; journey 1 needs no other";
+    EXPECT_TRUE(scene.find("Coin Wallet")->getComponent<CoinManager>());
+    EXPECT_GT(timer->_Notime, 0) << "the clock runs";
+}
+
+// The whole journey as a player drives it: the stop at Newport, rest at Reading, the rewards stored.
+TEST_F(LevelSceneTest, Journey1DrivenThroughItsStopCompletesAndStoresItsResults) {
+    Pref::set(Keys::COMPLETED_JOURNEY, 1);
+    Pref::set(Keys::Coin, 2500);
+    startJourney(1);
+    Object* platform = rt.activeScene().find("J1 S2 Platform");
+    ASSERT_TRUE(platform);
+
+    driveToNextStop(6);
+    EXPECT_FALSE(LevelFail::_levelFailed) << "the stop was made in time";
+    EXPECT_FALSE(platform->activeSelf()) << "Newport's stop is done";
+    const int coinsBefore = CoinManager::coin;  // what the line paid so far is not counted below
+    driveToNextStop(4);
+
+    ASSERT_TRUE(LevelComplete::_levelCompleted) << "at rest in Reading";
+    EXPECT_TRUE(controller->_completePanel->activeSelf());
+    EXPECT_LT(timer->_Notime, timer->_tempTime) << "inside the allotted time";
+    EXPECT_EQ(controller->_getRewarded->text, "10000");
+    EXPECT_GE(LevelTimer::earningXP, 500) << "journey 1 was the newest open one: its bonus";
+    EXPECT_EQ(controller->_earnedXP->text, LevelTexts::plainNumber(LevelTimer::earningXP));
+    run(0.1f);
+    EXPECT_GE(Pref::get(Keys::Coin), coinsBefore + 50000 + 10000) << "bonus and reward, stored";
+    EXPECT_EQ(Pref::get(Keys::Coin), CoinManager::coin);
+    EXPECT_GE(Pref::get(Keys::COMPLETED_JOURNEY), 5) << "at least 52500 coins open journey 5";
+    EXPECT_EQ(Pref::get(Keys::TOTAL_CRASH_COUNT), 1);
+    EXPECT_GT(Pref::get(Keys::TOTAL_COMPLETED_DISTANCE), 480);
+    EXPECT_TRUE(controller->NextButton->activeSelf());
+
+    tapButton("Next Journey");
+    EXPECT_EQ(GameController::nextOk, 1);
+    EXPECT_EQ(rt.activeScene().name(), "menu");
+}
+
+// Reversing off the start runs into the buffers; the second chance turns the train away, the block returns.
+TEST_F(LevelSceneTest, ARunIntoTheStartBlockCrashesAndTheSecondChanceRestoresIt) {
+    Adverts::install(nullptr);  // the stand-in grants the video's reward at once
+    startJourney(1);
+    tap(Key::R);
+    run(1);
+    holdUntil(Key::W, [&] { return throttle() >= 12; }, 5);
+    for (int i = 0; i < 50 * 60 && !LevelFail::_levelFailed; ++i) rt.frame(0.02f);
+    ASSERT_TRUE(LevelFail::_levelFailed);
+    ASSERT_NE(controller->_hittedObj.get(), nullptr) << "a block, recorded for the respawn";
+    Object* block = controller->_hittedObj.get();
+    EXPECT_TRUE(cab->_engineRigidbody->isKinematic()) << "frozen";
+    run(2.1f);
+    ASSERT_TRUE(controller->_crashPanel->activeSelf());
+
+    tapButton("Continue");
+    EXPECT_EQ(Pref::get(Keys::REWARD_VIDEO), 102);
+    EXPECT_FALSE(LevelFail::_levelFailed);
+    EXPECT_FALSE(block->activeSelf());
+    run(3.1f);
+    EXPECT_TRUE(block->activeSelf()) << "the block is back";
+    run(1);
+    EXPECT_TRUE(controller->_gamePlayPanel->activeSelf());
+    run(6);
+    EXPECT_FALSE(LevelFail::_levelFailed) << "the train drove away from the block, not into it again";
+    EXPECT_GT(cab->_engineRigidbody->velocity().z, 5) << "forward, the journey's way";
+}
+
+}  // namespace
