@@ -49,6 +49,10 @@ const std::map<std::string, OptionSpec>& specs() {
              o.seed = n;
              return true;
          }}},
+        {"--input", {true, [](Options& o, const std::string& v) {
+             std::string error;
+             return o.input.parse(v, error) && !o.input.empty();
+         }}},
         {"--log-level", {true, [](Options& o, const std::string& v) { return engine::Log::parseLevel(v, o.logLevel); }}},
         {"--download", {2, [](Options& o, const std::string& v) {
              std::size_t space = v.find(' ');
@@ -113,6 +117,7 @@ std::string usage() {
   --fly                 free-flying camera
   --download KIND NAME  with --headless: fetch one bundle from the content server into the cache and exit
                         (KIND route, locomotive or coach; 0 when it was saved, 1 when it was not)
+  --input SCRIPT        press keys at given frames: "P@10 W@20-300" taps P in frame 10, holds W from 20 to 300
   --help                show this text
 )";
 }

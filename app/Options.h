@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ScriptedInput.h"
 #include "engine/core/Log.h"
 
 struct Options {
@@ -24,6 +25,7 @@ struct Options {
     bool fly = false;               // free-flying camera
     std::string downloadKind;       // --download KIND NAME: "route", "locomotive" or "coach"; empty: no download
     std::string downloadName;       // the bundle to fetch
+    ScriptedInput input;            // scripted key presses; empty: none
 };
 
 // Parses the arguments after the program name; "--name value" and "--name=value" both work. False with

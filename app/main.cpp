@@ -168,7 +168,7 @@ bool chooseScene(const Options& o, const std::vector<std::string>& buildList, st
 }
 
 // Headless runs advance by the fixed frame time; windowed runs by the real time each frame took.
-void runFrames(Runtime& runtime, const Options& o, RenderService* render) {
+void runFrames(Runtime& runtime, const Options& o, RenderService* render, const ScriptedInput& script) {
     using Clock = std::chrono::steady_clock;
     const float fixedFrameTime = 1.0f / o.fps;  // s
     Clock::time_point last = Clock::now();
@@ -178,6 +178,7 @@ void runFrames(Runtime& runtime, const Options& o, RenderService* render) {
         float frameTime = o.headless || i == 0 ? fixedFrameTime : std::chrono::duration<float>(now - last).count();
         last = now;
         if (render) render->setTargetFrameRate(Device::targetFrameRate());
+        script.beforeFrame(i + 1);
         runtime.frame(frameTime);
     }
 }
@@ -231,7 +232,7 @@ int run(const Options& o, const char* argv0) {
         return 1;
     }
     if (o.fly) FlyCamera::create(runtime);
-    runFrames(runtime, o, services.render.get());
+    runFrames(runtime, o, services.render.get(), o.input);
     if (!o.screenshot.empty() && !services.render->saveScreenshot(o.screenshot.string(), error)) {
         std::cerr << "railcab: " << error << "\n";
         return 1;

@@ -113,6 +113,17 @@ TEST_F(RailcabTest, ARouteJourneyStartsTheRoutesSceneOnceTheRouteIsCached) {
     EXPECT_NE(r.output.find("ran 5 frames of scene \"route\""), std::string::npos) << r.output;
 }
 
+// Scripted keys drive a headless run: the pantograph raised, then the pause key stops the game's clock.
+TEST_F(RailcabTest, ScriptedKeysPlayTheLevel) {
+    Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless --journey 1 --input 'P@5, Escape@20' --frames 60",
+                       data.path());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto at = r.output.find(" objects, ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    const double seconds = std::stod(r.output.substr(at + 10));
+    EXPECT_LT(seconds, 0.4) << "paused after 20 of 60 frames\n" << r.output;
+}
+
 TEST_F(RailcabTest, SceneByBuildListIndexAndFrameRate) {
     writeScene("first", R"({"format": 1, "objects": []})");
     writeScene("second", R"({"format": 1, "objects": [{"id": "cab"}, {"id": "seat", "parent": "cab"}]})");
@@ -167,7 +178,8 @@ TEST_F(RailcabTest, MissingSceneIsAnError) {
 TEST_F(RailcabTest, BadCommandLinesPrintUsageAndExitTwo) {
     const char* cases[] = {"--bogus", "--frames", "--frames -1", "--fps 0", "--seed x", "--log-level loud", "--headless=1",
                            "--scene ''", "--headless --download route", "--headless --download train wdp_engine",
-                           "--download route mtoa_route"};
+                           "--download route mtoa_route", "--input P", "--input P@0", "--input 'W@9-3'", "--input Mouse@3",
+                           "--input ''"};
     for (const char* args : cases) {
         Result r = railcab(args, data.path());
         EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
