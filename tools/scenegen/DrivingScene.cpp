@@ -317,17 +317,25 @@ void buildControllers(engine::Scene& scene, const Json& journeys, const Json& gr
     }
     Json limits = Json::array(), signals = Json::array();
     Json sets = Json::object();
+    // A group without a folder of a kind (a line with no signals in it) has none in the list.
+    auto folder = [&](size_t g, const char* kind) {
+        const Json& folders = groups[g]["folders"];
+        return folders.contains(kind) ? folders[kind] : Json(nullptr);
+    };
     for (size_t g = 0; g < groups.size(); ++g) {
         sets[kGroupNames[g]] = groups[g]["object"];
-        limits.push_back(groups[g]["folders"].value("speedLimits", ""));
-        signals.push_back(groups[g]["folders"].value("signals", ""));
+        limits.push_back(folder(g, "speedLimits"));
+        signals.push_back(folder(g, "signals"));
     }
     // The train assembler and the cab controller come with the cab (DrivingCab.h).
     engine::Object* root = place(scene, nullptr, "Level Controllers");
     addController(*place(scene, root, "Level Time and XP"), "LevelTimer", stops, names);
-    // Measures the longest journey (5) through its stops; the figures are in the debug log at level start.
+    // Measures the journey with the most stops through them; the figures are in the debug log at level start.
+    const Json* most = &stops.begin().value();
+    for (const auto& [list, markers] : stops.items())
+        if (markers.size() > most->size()) most = &markers;
     addController(*place(scene, root, "Route Measure"), "CalculateExactDistance",
-                  {{"_allCheckPtsTrfm", stops["_nextLevelObjectHL"]}, {"indexNo", 1}}, names);
+                  {{"_allCheckPtsTrfm", *most}, {"indexNo", most->size() > 1 ? 1 : 0}}, names);
     engine::Object* scenery = place(scene, root, "Journey Scenery");
     addController(*scenery, "ActiveObjectAccordingJourney", sets, names);
     addController(*scenery, "ObjectHideAndShow",
