@@ -137,7 +137,9 @@ TEST_F(LevelSceneTest, TheSceneHoldsTheLevelWiredForItsJourney) {
     EXPECT_EQ(platform->_midStationStopFail->name(), "J1 S2 Missed Stop");
     EXPECT_TRUE(platform->_midStationStopFail->getComponent<MidStationNotStopSimFail>());
     EXPECT_TRUE(scene.find("J1 S3 Destination")->getComponent<LevelComplete>());
-    EXPECT_EQ(scene.findAllWithTag("start_fail_block").size(), 4u) << "the line's buffers; journey 1 needs no other";
+    EXPECT_GE(scene.findAllWithTag("start_fail_block").size(), 4u) << "the buffers at the line's ends";
+    EXPECT_FALSE(scene.find("J1 Wrong Way Block")) << "journey 1 starts by the buffers";
+    EXPECT_FALSE(scene.find("J3 Wrong Way Block")) << "another journey's block stays switched off";
     EXPECT_TRUE(scene.find("Coin Wallet")->getComponent<CoinManager>());
     EXPECT_GT(timer->_Notime, 0) << "the clock runs";
 }
