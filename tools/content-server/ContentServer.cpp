@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <fstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -105,10 +106,17 @@ std::string ContentServer::address() const {
     return "http://" + host + ":" + std::to_string(port_);
 }
 
-void ContentServer::run() { impl_->http.listen_after_bind(); }
+void ContentServer::run() {
+    running_ = true;
+    if (!stopping_) impl_->http.listen_after_bind();
+    ended_ = true;
+}
 
 void ContentServer::stop() {
-    if (impl_) impl_->http.stop();
+    stopping_ = true;
+    // The library ignores a stop that comes before its loop has started: wait for the loop first.
+    while (running_ && !ended_ && !impl_->http.is_running()) std::this_thread::yield();
+    impl_->http.stop();
 }
 
 }  // namespace railcab::server

@@ -7,6 +7,7 @@
 //   GET  /bundles/NAME.assetBundles              the file of a catalogue entry that this server serves
 //
 // Every line it logs goes to `log` (standard output in the tool), one line per request.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,8 +28,9 @@ public:
     int port() const { return port_; }
     // "http://127.0.0.1:PORT": the address bundle files are served from unless the catalogue says otherwise.
     std::string address() const;
-    // Serves until stop(); call after bind().
+    // Serves until stop(); call after bind(), on a thread of its own.
     void run();
+    // Ends run() from any thread, also one that has not reached its loop yet.
     void stop();
 
 private:
@@ -38,6 +40,7 @@ private:
     LogLine log_;
     std::string host_;
     int port_ = 0;
+    std::atomic<bool> stopping_{false}, running_{false}, ended_{false};
 };
 
 }  // namespace railcab::server
