@@ -5,9 +5,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
 #include "game/track/TrainSwitch.h"
+#include "tools/scenegen/HudKit.h"
 
 namespace railcab::world {
 namespace {
@@ -17,46 +17,16 @@ using engine::Icon;
 using engine::Object;
 using engine::Vec2;
 
-const Color kGlass{0.05f, 0.08f, 0.13f, 0.78f};
-const Color kSoft{0.78f, 0.84f, 0.92f, 1};
-const Color kArrow{0.22f, 0.74f, 0.4f, 1};
 const Color kMessage{0.08f, 0.32f, 0.18f, 0.92f};
 
-// A rectangle whose anchor and pivot are both `anchor` of its parent, at `position` from there.
-engine::RectTransform* rect(engine::Scene& s, const std::string& name, Object* parent, Vec2 anchor, Vec2 position,
-                            Vec2 size) {
-    auto* r = s.createObject(name, parent)->addComponent<engine::RectTransform>();
-    r->anchorMin = r->anchorMax = r->pivot = anchor;
-    r->sizeDelta = size;
-    r->setAnchoredPosition(position);
-    return r;
-}
-
-engine::Image* image(engine::Scene& s, const std::string& name, Object* parent, Vec2 anchor, Vec2 position, Vec2 size,
-                     const Color& colour, float radius) {
-    auto* i = rect(s, name, parent, anchor, position, size)->object().addComponent<engine::Image>();
-    i->color = colour;
-    i->cornerRadius = radius;
-    return i;
-}
-
-engine::Text* text(engine::Scene& s, const std::string& name, Object* parent, Vec2 anchor, Vec2 position, Vec2 size,
-                   const std::string& content, float fontSize, const Color& colour) {
-    auto* t = rect(s, name, parent, anchor, position, size)->object().addComponent<engine::Text>();
-    t->text = content;
-    t->fontSize = fontSize;
-    t->bold = true;
-    t->color = colour;
-    return t;
-}
+using hud::rect;
 
 // A round arrow, hidden until a switch approach shows it, with the pulse that draws the eye to it.
 engine::Image* arrow(engine::Scene& s, const std::string& name, Object* parent, float x, Icon icon, const char* tag) {
-    engine::Image* a = image(s, name, parent, {0.5f, 0.5f}, {x, 0}, {76, 76}, kArrow, 38);
+    engine::Image* a = hud::panel(s, name, parent, {0.5f, 0.5f}, {x, 0}, {76, 76}, hud::kLit, 38);
     a->icon = icon;
     a->iconPadding = 0.22f;
     a->gloss = true;
-    a->shadowSize = 10;
     a->raycastTarget = false;  // a sign, not a button: presses pass to the 3D view
     a->setEnabled(false);
     a->object().setTag(tag);
@@ -71,15 +41,14 @@ engine::Image* arrow(engine::Scene& s, const std::string& name, Object* parent, 
 TurningControl buildTurningControl(engine::Scene& s, Object* hud) {
     TurningControl out;
     // Above the brake (whose top is 194 units up), below the speed panel.
-    engine::Image* panel = image(s, "Turn Panel", hud, {0, 0}, {24, 214}, {300, 112}, kGlass, 22);
-    panel->shadowSize = 12;
-    Object* p = &panel->object();
-    text(s, "Turn Label", p, {0.5f, 1}, {0, -6}, {200, 24}, "TURN", 16, kSoft);
+    Object* p = &hud::panel(s, "Turn Panel", hud, {0, 0}, {24, 214}, {300, 112}, hud::kGlass, 22)->object();
+    hud::label(s, "Turn Label", p, {0.5f, 1}, {0, -6}, {200, 24}, "TURN", 16, hud::kSoft);
     for (auto [name, x, icon, anchor] : {std::tuple{"Turn Left Hint", 14.0f, Icon::ArrowLeft, Vec2{0, 0.5f}},
                                          std::tuple{"Turn Right Hint", -14.0f, Icon::ArrowRight, Vec2{1, 0.5f}}}) {
-        engine::Image* hint = image(s, name, p, anchor, {x, -8}, {30, 30}, {0, 0, 0, 0}, 0);
+        auto* hint = rect(s, name, p, anchor, {x, -8}, {30, 30})->object().addComponent<engine::Image>();
+        hint->color = {0, 0, 0, 0};
         hint->icon = icon;
-        hint->iconColor = kSoft;
+        hint->iconColor = hud::kSoft;
         hint->raycastTarget = false;
     }
     auto* slider = rect(s, "Turning Control", p, {0.5f, 0.5f}, {0, -8}, {196, 56})->object().addComponent<engine::Slider>();
@@ -97,12 +66,11 @@ TurningControl buildTurningControl(engine::Scene& s, Object* hud) {
     Object* arrows = &rect(s, "Turn Arrows", hud, {0, 0}, {24, 346}, {432, 96})->object();
     out.leftArrow = arrow(s, "Left Turn Arrow", arrows, -69.0f, Icon::ArrowLeft, "leftturn_image");
     out.rightArrow = arrow(s, "Right Turn Arrow", arrows, 69.0f, Icon::ArrowRight, "rightturn_image");
-    engine::Image* message = image(s, "Track Change Message", arrows, {0.5f, 1}, {0, 10}, {432, 52}, kMessage, 16);
+    engine::Image* message = hud::panel(s, "Track Change Message", arrows, {0.5f, 1}, {0, 10}, {432, 52}, kMessage, 16);
     out.message = &message->object();
     auto* r = out.message->getComponent<engine::RectTransform>();
     r->pivot = {0.5f, 0};  // above the arrows
-    text(s, "Track Change Text", out.message, {0.5f, 0.5f}, {0, 0}, {412, 44}, "Slide TURN to choose your track", 19,
-         {1, 1, 1, 1});
+    hud::label(s, "Track Change Text", out.message, {0.5f, 0.5f}, {0, 0}, {412, 44}, "Slide TURN to choose your track", 19);
     out.message->setActive(false);
     return out;
 }

@@ -13,6 +13,7 @@
 #include "tools/scenegen/RouteParser.h"
 #include "tools/scenegen/RouteScene.h"
 #include "tools/scenegen/TrainBuilder.h"
+#include "tools/scenegen/TrackYard.h"
 #include "tools/scenegen/TrainGallery.h"
 
 namespace railcab::world {
@@ -115,6 +116,14 @@ bool writeTrains(const fs::path& fleetFile, const fs::path& out, std::string& er
     return writeTrainGalleries(fleet, [&](engine::Scene& s, const AssetSink& sink) { return writeScene(s, sink, out, error); });
 }
 
+// The track yard, the track system's demonstration scene (TrackYard.h).
+bool writeTrackYard(const fs::path& out, std::string& error) {
+    engine::Scene scene(nullptr, "track-yard", -1, true);
+    AssetSink sink;
+    buildTrackYard(scene, sink);
+    return writeScene(scene, sink, out, error);
+}
+
 }  // namespace
 
 bool writeWorld(const std::string& contentDir, const std::string& outDir, const std::string& mapFile, std::string& error) {
@@ -130,6 +139,7 @@ bool writeWorld(const std::string& contentDir, const std::string& outDir, const 
         if (!writeRouteBundle(content / "routes" / "mtoa_route.route", out, error)) return false;
         if (!writeRouteScene(content / "routes" / "mtoa_route.route", out, error)) return false;
         if (!writeMenuScene(content, out, error)) return false;
+        if (!writeTrackYard(out, error)) return false;
     } catch (const SourceError& e) {
         error = e.what();
         return false;
