@@ -69,9 +69,12 @@ protected:
         runtime.addService(&http);
         runtime.resetScene("menu", 0);
     }
-    void TearDown() override {
-        // Let success callbacks still on their way finish, so no server waits on a half-sent request.
+    // Lets success callbacks still on their way finish, so no server waits on a half-sent request when it stops.
+    void letCallbacksFinish() {
         runUntil([] { return engine::Http::pending() == 0; }, 2);
+    }
+    void TearDown() override {
+        letCallbacksFinish();
         ContentSettings::transferLimits() = limits;
         std::string ignored;
         ContentSettings::setBaseAddress("", ignored);

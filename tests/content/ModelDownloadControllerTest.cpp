@@ -156,6 +156,7 @@ TEST_F(ModelDownloadControllerTest, TheCombinedPanelEndsWithItsOwnTextsAndAnInac
         EXPECT_FALSE(ui.combinedButton->interactable) << c.kind;
         EXPECT_FALSE(progressObject->activeSelf()) << c.kind << ": the garage's panel is not used";
     }
+    letCallbacksFinish();
 }
 
 TEST_F(ModelDownloadControllerTest, InterruptionTextsDependOnKindAndPanel) {
