@@ -88,21 +88,13 @@ DownloadController* addController(engine::Scene& scene, const std::string& kind,
         return c;
     }
     ModelDownloadController* c = nullptr;
-    if (kind == "locomotive") {
-        auto* loco = host->addComponent<MenuLocomotiveController>();
-        loco->progressFillbarL = l.bar;
-        loco->ShowDownloadingTxtL = l.status;
-        loco->ProgressPercentageL = l.percentage;
-        loco->errorMsgL = l.error;
-        c = loco;
-    } else {
-        auto* coach = host->addComponent<MenuCoachController>();
-        coach->progressFillbarC = l.bar;
-        coach->ShowDownloadingTxtC = l.status;
-        coach->ProgressPercentageC = l.percentage;
-        coach->errorMsgC = l.error;
-        c = coach;
-    }
+    if (kind == "locomotive") c = host->addComponent<MenuLocomotiveController>();
+    else c = host->addComponent<MenuCoachController>();
+    ModelDownloadController::LabelSet garage = c->garageLabels();
+    garage.bar = l.bar;
+    garage.status = l.status;
+    garage.percentage = l.percentage;
+    garage.error = l.error;
     c->downloadingWarning = l.warning;
     return c;
 }

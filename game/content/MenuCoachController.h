@@ -34,6 +34,13 @@ public:
     }
     void StopCoachCouroutine() { stopAllRoutines(); }
 
+    LabelSet combinedLabels() override {
+        return {progressFillbarJrnyC, ShowDownloadingTxtJrnyC, ProgressPercentageJrnyC, errorMsgJrnyC, _progressObjectJrnyC};
+    }
+    LabelSet garageLabels() override {
+        return {progressFillbarC, ShowDownloadingTxtC, ProgressPercentageC, errorMsgC, _progressObjectC};
+    }
+
 protected:
     ProtocolState protocol() override {
         return {coachCatagoary, requestApiURL, sucessApiURL, coachBundleID, coachURL, wwwCoach, downloadOn};
@@ -46,12 +53,6 @@ protected:
     }
     std::vector<std::string>& catalogue() override { return preCoachList; }
     std::vector<std::string>& presentFiles() override { return postCoachList; }
-    LabelSet combinedLabels() override {
-        return {progressFillbarJrnyC, ShowDownloadingTxtJrnyC, ProgressPercentageJrnyC, errorMsgJrnyC, _progressObjectJrnyC};
-    }
-    LabelSet garageLabels() override {
-        return {progressFillbarC, ShowDownloadingTxtC, ProgressPercentageC, errorMsgC, _progressObjectC};
-    }
     JourneyScreenView* journeyScreen() const override { return _jrnyLockUnlkScriptC.get(); }
     const char* completeText() const override { return "Completed"; }
     const char* combinedErrorText() const override { return "Oops! Download Intrupped"; }

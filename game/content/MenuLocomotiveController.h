@@ -34,6 +34,13 @@ public:
     }
     void StopLocoCouroutine() { stopAllRoutines(); }
 
+    LabelSet combinedLabels() override {
+        return {progressFillbarJrny, ShowDownloadingTxtJrny, ProgressPercentageJrny, errorMsgJrny, _progressObjectJrny};
+    }
+    LabelSet garageLabels() override {
+        return {progressFillbarL, ShowDownloadingTxtL, ProgressPercentageL, errorMsgL, _progressObjectL};
+    }
+
 protected:
     ProtocolState protocol() override {
         return {locoCatagoary, requestApiURL, sucessApiURL, locoBundleID, locoURL, wwwEngine, downloadOn};
@@ -46,12 +53,6 @@ protected:
     }
     std::vector<std::string>& catalogue() override { return preEngineList; }
     std::vector<std::string>& presentFiles() override { return postEngineList; }
-    LabelSet combinedLabels() override {
-        return {progressFillbarJrny, ShowDownloadingTxtJrny, ProgressPercentageJrny, errorMsgJrny, _progressObjectJrny};
-    }
-    LabelSet garageLabels() override {
-        return {progressFillbarL, ShowDownloadingTxtL, ProgressPercentageL, errorMsgL, _progressObjectL};
-    }
     JourneyScreenView* journeyScreen() const override { return _jrnyLockUnlkScript.get(); }
     const char* completeText() const override { return "Complete"; }
     const char* combinedErrorText() const override { return "Engine Download Intrupped"; }

@@ -56,8 +56,7 @@ public:
     bool GetSavedAssetBundle(const std::string& bundleName, int catalogueIndex);
     void WarningHideInvoke();
 
-protected:
-    // A label set and the panel that holds it.
+    // A label set of this kind and the panel that holds it, as references to the controller's own fields.
     struct LabelSet {
         engine::Ref<engine::Image>& bar;
         engine::Ref<engine::Text>& status;
@@ -65,6 +64,10 @@ protected:
         engine::Ref<engine::Text>& error;
         engine::Ref<engine::Object>& panel;
     };
+    virtual LabelSet combinedLabels() = 0;  // the Jrny set / the JrnyC set
+    virtual LabelSet garageLabels() = 0;    // the L set / the C set
+
+protected:
     virtual ModelKind kind() const = 0;
     virtual const char* folder() const = 0;
     virtual const char* categoryCode() const = 0;
@@ -72,8 +75,6 @@ protected:
     virtual std::pair<const char*, const char*> downloadableFiles() const = 0;
     virtual std::vector<std::string>& catalogue() = 0;     // preEngineList / preCoachList
     virtual std::vector<std::string>& presentFiles() = 0;  // postEngineList / postCoachList
-    virtual LabelSet combinedLabels() = 0;                 // the Jrny set / the JrnyC set
-    virtual LabelSet garageLabels() = 0;                   // the L set / the C set
     virtual JourneyScreenView* journeyScreen() const = 0;
     virtual const char* completeText() const = 0;          // "Complete" / "Completed"
     virtual const char* combinedErrorText() const = 0;     // interruption text in the combined panel

@@ -41,6 +41,14 @@ struct KindUi {
     engine::Object* combinedPanel = nullptr;
 };
 
+inline void useLabels(ModelDownloadController::LabelSet set, const LabelSet& l, engine::Object* panel) {
+    set.bar = l.bar;
+    set.status = l.status;
+    set.percentage = l.percentage;
+    set.error = l.error;
+    set.panel = panel;
+}
+
 class GarageFixture : public ContentFixture {
 protected:
     void SetUp() override {
@@ -96,38 +104,20 @@ protected:
         c.downloadActiveImg = activeImg;
         c.downloadNonActiveImg = busyImg;
         c.tryAgainDownload = retryImg;
+        useLabels(c.garageLabels(), ui.garage, ui.garagePanel);
+        useLabels(c.combinedLabels(), ui.combined, ui.combinedPanel);
         return ui;
     }
 
     MenuLocomotiveController* addLocomotiveController() {
         auto* c = scene().createObject("Locomotive Downloads")->addComponent<MenuLocomotiveController>();
         loco = wire(*c, "Locomotive");
-        c->progressFillbarL = loco.garage.bar;
-        c->ShowDownloadingTxtL = loco.garage.status;
-        c->ProgressPercentageL = loco.garage.percentage;
-        c->errorMsgL = loco.garage.error;
-        c->_progressObjectL = loco.garagePanel;
-        c->progressFillbarJrny = loco.combined.bar;
-        c->ShowDownloadingTxtJrny = loco.combined.status;
-        c->ProgressPercentageJrny = loco.combined.percentage;
-        c->errorMsgJrny = loco.combined.error;
-        c->_progressObjectJrny = loco.combinedPanel;
         c->_jrnyLockUnlkScript = journey;
         return c;
     }
     MenuCoachController* addCoachController() {
         auto* c = scene().createObject("Coach Downloads")->addComponent<MenuCoachController>();
         coach = wire(*c, "Coach");
-        c->progressFillbarC = coach.garage.bar;
-        c->ShowDownloadingTxtC = coach.garage.status;
-        c->ProgressPercentageC = coach.garage.percentage;
-        c->errorMsgC = coach.garage.error;
-        c->_progressObjectC = coach.garagePanel;
-        c->progressFillbarJrnyC = coach.combined.bar;
-        c->ShowDownloadingTxtJrnyC = coach.combined.status;
-        c->ProgressPercentageJrnyC = coach.combined.percentage;
-        c->errorMsgJrnyC = coach.combined.error;
-        c->_progressObjectJrnyC = coach.combinedPanel;
         c->_jrnyLockUnlkScriptC = journey;
         return c;
     }

@@ -74,6 +74,14 @@ Object* garageProgress(engine::Scene& s, Object* garagePanel, const std::string&
     return o;
 }
 
+void useLabels(ModelDownloadController::LabelSet set, const DownloadRow& r, Object* panel) {
+    set.bar = r.bar;
+    set.status = r.status;
+    set.percentage = r.percentage;
+    set.error = r.error;
+    set.panel = panel;
+}
+
 void wireCommon(ModelDownloadController& c, const DownloadHosts& h, const Faces& faces, Object* warning,
                 engine::Text* warningText, const SlotMarks& marks, const char* const bundles[2],
                 const std::string& downloadOperation, const std::string& type) {
@@ -148,41 +156,22 @@ DownloadWidgets buildDownloadWidgets(engine::Scene& s, const DownloadHosts& h, c
     wireCommon(*w.coach, h, faces, w.warning, warningText, coaches, kCoachBundles, "CoachDownloader",
                "MenuCoachController");
 
-    MenuLocomotiveController& l = *w.locomotive;
-    DownloadRow garageL, garageC;
-    l._progressObject = l._progressObjectL = garageProgress(s, h.garagePanel, "Locomotive", garageL);
-    l.progressFillbarL = garageL.bar;
-    l.ShowDownloadingTxtL = garageL.status;
-    l.ProgressPercentageL = garageL.percentage;
-    l.errorMsgL = garageL.error;
-    l._progressObjectJrny = w.locomotiveRow.status->object().parent();
-    l.progressFillbarJrny = w.locomotiveRow.bar;
-    l.ShowDownloadingTxtJrny = w.locomotiveRow.status;
-    l.ProgressPercentageJrny = w.locomotiveRow.percentage;
-    l.errorMsgJrny = w.locomotiveRow.error;
-    l._jrnyLockUnlkScript = h.journeys;
-
-    MenuCoachController& c = *w.coach;
-    c._progressObject = c._progressObjectC = garageProgress(s, h.garagePanel, "Coach", garageC);
-    c.progressFillbarC = garageC.bar;
-    c.ShowDownloadingTxtC = garageC.status;
-    c.ProgressPercentageC = garageC.percentage;
-    c.errorMsgC = garageC.error;
-    c._progressObjectJrnyC = w.coachRow.status->object().parent();
-    c.progressFillbarJrnyC = w.coachRow.bar;
-    c.ShowDownloadingTxtJrnyC = w.coachRow.status;
-    c.ProgressPercentageJrnyC = w.coachRow.percentage;
-    c.errorMsgJrnyC = w.coachRow.error;
-    c._jrnyLockUnlkScriptC = h.journeys;
-    // Before a download the working labels are the garage's.
-    l.progressFillbar = garageL.bar;
-    l.ShowDownloadingTxt = garageL.status;
-    l.ProgressPercentage = garageL.percentage;
-    l.errorMsg = garageL.error;
-    c.progressFillbar = garageC.bar;
-    c.ShowDownloadingTxt = garageC.status;
-    c.ProgressPercentage = garageC.percentage;
-    c.errorMsg = garageC.error;
+    const std::pair<ModelDownloadController*, std::pair<const char*, const DownloadRow*>> kinds[] = {
+        {w.locomotive, {"Locomotive", &w.locomotiveRow}}, {w.coach, {"Coach", &w.coachRow}}};
+    for (const auto& [controller, kind] : kinds) {
+        DownloadRow garage;
+        Object* panel = garageProgress(s, h.garagePanel, kind.first, garage);
+        controller->_progressObject = panel;
+        useLabels(controller->garageLabels(), garage, panel);
+        useLabels(controller->combinedLabels(), *kind.second, kind.second->status->object().parent());
+        // Before a download the working labels are the garage's.
+        controller->progressFillbar = garage.bar;
+        controller->ShowDownloadingTxt = garage.status;
+        controller->ProgressPercentage = garage.percentage;
+        controller->errorMsg = garage.error;
+    }
+    w.locomotive->_jrnyLockUnlkScript = h.journeys;
+    w.coach->_jrnyLockUnlkScriptC = h.journeys;
     return w;
 }
 
