@@ -40,6 +40,12 @@ void Behaviour::runDisable() {
     onDisable();
 }
 
+void Behaviour::setHookActive(Hook hook, bool active) {
+    if (subscribed(hook) == active) return;
+    hooks_ = active ? hooks_ | unsigned(hook) : hooks_ & ~unsigned(hook);
+    if (object_) object_->scene().hookChanged(*this, hook);
+}
+
 void Behaviour::watchTransform(bool on) {
     if (watching_ == on || !object_) return;
     watching_ = on;

@@ -84,10 +84,15 @@ public:
     // Internal state for Scene and the frame loop.
     enum Hook : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
     bool subscribed(Hook h) const { return (hooks_ & h) != 0; }
+    int hierarchyIndex() const { return hierarchyIndex_; }
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
 
 protected:
+    // Takes this behaviour off, or back onto, the scene's list for a per-frame or per-step hook it overrides, for
+    // behaviours that have nothing to do most of the time (a track piece rebuilds its mesh only when dirty).
+    // Off the list it costs nothing in that phase. The base versions of the hooks take themselves off.
+    void setHookActive(Hook hook, bool active);
     void watchTransform(bool on);
     bool watchingTransform() const { return watching_; }
 
@@ -95,7 +100,7 @@ private:
     friend class Object;
     friend class Scene;
 
-    void unsubscribe(Hook h) { hooks_ &= ~unsigned(h); }
+    void unsubscribe(Hook h) { setHookActive(h, false); }
     // Lifecycle steps, each safe to call when it does not apply.
     void runAwake();
     void runEnable();
@@ -108,6 +113,7 @@ private:
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
     bool watching_ = false;       // hears onTransformChanged
     unsigned hooks_ = kFixedUpdate | kUpdate | kLateUpdate;
+    int hierarchyIndex_ = 0;  // place in the scene's hierarchy order, kept by the scene
 };
 
 }  // namespace engine

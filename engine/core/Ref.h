@@ -32,16 +32,19 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {  // NOLINT: implicit on purpose, as with pointers
-        if (target) ptr_ = std::static_pointer_cast<T>(static_cast<detail::Trackable*>(target)->shared_from_this());
+        if (!target) return;
+        ptr_ = std::static_pointer_cast<T>(static_cast<detail::Trackable*>(target)->shared_from_this());
+        raw_ = target;
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     // The target, or nullptr when none was set or it has been destroyed.
     T* get() const {
-        T* p = ptr_.lock().get();
-        if (!p || static_cast<const detail::Trackable*>(p)->isDestroyed()) return nullptr;
-        return p;
+        // Asking whether the owner still holds it is a plain read, where taking a share would be two atomic
+        // updates; everything runs on the main thread, so the answer holds for the caller's use.
+        if (!raw_ || ptr_.expired() || static_cast<const detail::Trackable*>(raw_)->isDestroyed()) return nullptr;
+        return raw_;
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
@@ -51,10 +54,14 @@ public:
     bool operator==(const T* p) const { return get() == p; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
-    void reset() { ptr_.reset(); }
+    void reset() {
+        ptr_.reset();
+        raw_ = nullptr;
+    }
 
 private:
     std::weak_ptr<T> ptr_;
+    T* raw_ = nullptr;  // read only while ptr_ says its target lives
 };
 
 }  // namespace engine

@@ -276,11 +276,43 @@ const std::vector<Behaviour*>& Scene::orderedBehaviours() {
     ordered_.clear();
     for (Object* r : roots_)
         r->visit(true, [&](const Object& o) {
-            for (auto& b : o.components()) ordered_.push_back(b.get());
+            for (auto& b : o.components()) {
+                b->hierarchyIndex_ = int(ordered_.size());
+                ordered_.push_back(b.get());
+            }
             return true;
         });
     orderDirty_ = false;
+    for (HookList& list : hookLists_) list.dirty = true;
     return ordered_;
+}
+
+namespace {
+int slotOf(Behaviour::Hook hook) { return hook == Behaviour::kFixedUpdate ? 0 : hook == Behaviour::kUpdate ? 1 : 2; }
+}  // namespace
+
+Scene::HookList& Scene::hookList(Behaviour::Hook hook) {
+    const std::vector<Behaviour*>& all = orderedBehaviours();
+    HookList& list = hookLists_[slotOf(hook)];
+    if (!list.dirty) return list;
+    list.items.clear();
+    for (Behaviour* b : all)
+        if (b->subscribed(hook)) list.items.push_back(b);
+    list.dirty = false;
+    return list;
+}
+
+void Scene::hookChanged(Behaviour& b, Behaviour::Hook hook) {
+    HookList& list = hookLists_[slotOf(hook)];
+    if (list.dirty || orderDirty_) return;  // rebuilt before it is used
+    if (!b.subscribed(hook)) {
+        // Left in place: a phase skips it; the list drops it at its next rebuild.
+        return;
+    }
+    // Back on: into its place in hierarchy order.
+    auto at = std::lower_bound(list.items.begin(), list.items.end(), &b,
+                               [](const Behaviour* x, const Behaviour* y) { return x->hierarchyIndex_ < y->hierarchyIndex_; });
+    if (at == list.items.end() || *at != &b) list.items.insert(at, &b);
 }
 
 void Scene::start() {
@@ -308,14 +340,23 @@ void Scene::runPendingStarts() {
 
 template <class Fn>
 void Scene::runPhase(Behaviour::Hook hook, Fn&& call) {
-    phaseSnapshot_ = orderedBehaviours();
+    // A snapshot in a reused list: behaviours created or subscribed during the phase join the next one.
+    HookList& list = hookList(hook);
+    phaseSnapshot_.assign(list.items.begin(), list.items.end());
     std::vector<Behaviour*> snapshot;
     snapshot.swap(phaseSnapshot_);
+    std::size_t off = 0;
     for (Behaviour* b : snapshot) {
         // Destroyed behaviours stay in memory until the end of the frame, so the pointer is still valid.
-        if (b->isDestroyed() || !b->subscribed(hook) || !b->started_ || !b->isActiveAndEnabled()) continue;
+        if (b->isDestroyed() || !b->subscribed(hook)) {
+            ++off;
+            continue;
+        }
+        if (!b->started_ || !b->isActiveAndEnabled()) continue;
         call(*b);
     }
+    // Many left the list (the first call of a hook they do not override): drop them now rather than each phase.
+    if (off > 0) list.dirty = true;
     snapshot.swap(phaseSnapshot_);
 }
 

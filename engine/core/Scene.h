@@ -127,6 +127,8 @@ public:
 
     // --- used by Object, Behaviour and the Runtime ---
     void hierarchyChanged() { orderDirty_ = true; }
+    // A behaviour came onto or went off the list of a hook (Behaviour::setHookActive).
+    void hookChanged(Behaviour& b, Behaviour::Hook hook);
     void addRoot(Object* o, int index = -1);
     void removeRoot(Object* o);
     int rootIndex(const Object* o) const;
@@ -163,6 +165,13 @@ private:
 
     std::vector<Behaviour*> ordered_;
     bool orderDirty_ = true;
+    // Per hook, the behaviours subscribed to it, in hierarchy order: a phase visits only those.
+    struct HookList {
+        std::vector<Behaviour*> items;
+        bool dirty = true;  // rebuilt from ordered_ before the next phase
+    };
+    HookList hookLists_[3];
+    HookList& hookList(Behaviour::Hook hook);
     std::vector<Behaviour*> phaseSnapshot_;
     std::vector<Ref<Behaviour>> pendingStarts_;
 

@@ -11,6 +11,7 @@
 
 class btCollisionShape;
 class btCollisionObject;
+struct btDbvtNode;
 
 namespace engine {
 
@@ -56,6 +57,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class StaticSet;
     // Static colliders watch their pose, so that the world looks at them only when they move.
     void setStatic(bool on) { watchTransform(on); }
 
@@ -70,6 +72,11 @@ private:
     std::unique_ptr<btCollisionObject> object_;  // for static and trigger colliders
     bool attached_ = false;
     bool queued_ = false;  // in the world's list of changed static colliders
+    // Static ones: their box in the world's StaticSet, and whether Bullet's world holds them now.
+    btDbvtNode* staticLeaf_ = nullptr;
+    bool present_ = false;
+    long reachedAt_ = 0;  // the set's step count when something last came near
+    int staticGroup_ = 0, staticMask_ = 0;
     bool shapeDirty_ = true;
     bool builtMoving_ = false;
     Vec3 builtScale_{1};

@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsDispatcher.h"
 #include "engine/physics/RayCollector.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/StaticSet.h"
 #include "engine/physics/WheelCollider.h"
 
 namespace engine {
@@ -45,6 +46,10 @@ constexpr int kRidingTriggerMask = btBroadphaseProxy::AllFilter;
 constexpr float kContactSlop = 0.01f;
 // m: rays are cut at this length so that an infinite distance stays finite for Bullet.
 constexpr float kLongestRay = 1e6f;
+// Static colliders join Bullet's world when a moving collider's bounds, grown by this much (m) and by two
+// steps of its travel, reach them, and leave after this many steps out of reach.
+constexpr float kReachMargin = 1.0f;
+constexpr int kStaticLingerSteps = 25;
 
 // Child shapes of compounds carry their collider, so the pair rules also hold between single colliders of
 // bodies with several colliders.
@@ -86,6 +91,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           configuration_.get());
     dynamics_->setGravity(toBt(gravity_));
+    statics_ = std::make_unique<StaticSet>(*dynamics_);
     // Static colliders keep their bounds until moved by code (updateColliderPose), saving work in big scenes.
     dynamics_->setForceUpdateAllAabbs(false);
     dynamics_->getSolverInfo().m_numIterations = solverIterations_;
@@ -106,7 +112,8 @@ void PhysicsWorld::releaseAll() {
         joint->world_ = nullptr;
     }
     for (Collider* collider : colliders_) {
-        if (collider->object_) dynamics_->removeCollisionObject(collider->object_.get());
+        if (collider->staticLeaf_) statics_->remove(*collider);
+        else if (collider->object_) dynamics_->removeCollisionObject(collider->object_.get());
         collider->object_.reset();
         collider->attached_ = false;
         collider->owner_ = nullptr;
@@ -308,7 +315,10 @@ void PhysicsWorld::colliderChanged(Collider& collider) { queue(collider); }
 
 void PhysicsWorld::detach(Collider& collider) {
     if (collider.object_) {
-        dynamics_->removeCollisionObject(collider.object_.get());
+        if (collider.staticLeaf_)
+            statics_->remove(collider);
+        else
+            dynamics_->removeCollisionObject(collider.object_.get());
         collider.object_.reset();
         std::erase(riders_, &collider);
     } else if (collider.attached_ && collider.owner_) {
@@ -359,10 +369,10 @@ void PhysicsWorld::attach(Collider& collider) {
         riders_.insert(std::upper_bound(riders_.begin(), riders_.end(), &collider, byId), &collider);
     } else if (collider.isTrigger_) {
         object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
-        dynamics_->addCollisionObject(&object, kStaticTriggerGroup, kStaticTriggerMask);
+        statics_->add(collider, kStaticTriggerGroup, kStaticTriggerMask);
     } else {
         object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        dynamics_->addCollisionObject(&object, kStaticGroup, kStaticMask);
+        statics_->add(collider, kStaticGroup, kStaticMask);
     }
 }
 
@@ -419,9 +429,9 @@ void PhysicsWorld::updateColliderPose(Collider& collider) {
     Quat rotation = o.rotation();
     Rigidbody* owner = collider.owner_;
     if (!owner) {
-        if (collider.object_ && collider.object_->getBroadphaseHandle()) {
+        if (collider.object_ && collider.staticLeaf_) {
             collider.object_->setWorldTransform(toBt(position, rotation));
-            dynamics_->updateSingleAabb(collider.object_.get());
+            statics_->moved(collider);
         }
         return;
     }
@@ -633,6 +643,7 @@ void PhysicsWorld::fixedStep(float dt) {
     for (WheelCollider* wheel : wheels_) wheel->simulate(dt);
     wheelsCasting_ = false;
     applyForces(dt);
+    reachStatics(dt);
     sweepKinematicBodies();
     dynamics_->stepSimulation(dt, 0, dt);
     landKinematicBodies();
@@ -641,6 +652,26 @@ void PhysicsWorld::fixedStep(float dt) {
     detectBreaks();
     collectContacts();
     tracker_.dispatch();
+    statics_->endStep(kStaticLingerSteps);
+}
+
+void PhysicsWorld::reachStatics(float dt) {
+    auto reachFrom = [&](const btCollisionObject& o, const Vec3& velocity) {
+        btVector3 min, max;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
+        float grow = kReachMargin + 2 * glm::length(velocity) * dt;
+        btVector3 margin(grow, grow, grow);
+        statics_->reach(min - margin, max + margin);
+    };
+    for (Rigidbody* body : bodies_) {
+        if (body->colliders_.empty() || !body->inWorld_) continue;
+        Vec3 velocity = toVec3(body->body_->getLinearVelocity());
+        // A kinematic body moved by code travels from where it was: reach along the way.
+        if (body->kinematicMoved_)
+            velocity = (body->object().position() - body->kinematicFromPosition_) / std::max(dt, 1e-6f);
+        reachFrom(*body->body_, velocity);
+    }
+    for (Collider* c : riders_) reachFrom(*c->object_, c->owner_->velocity());
 }
 
 void PhysicsWorld::sweepKinematicBodies() {
@@ -758,6 +789,7 @@ std::vector<RaycastHit> PhysicsWorld::castRay(const Vec3& origin, const Vec3& di
     if (aabbsDirty_) dynamics_->updateAabbs();
     aabbsDirty_ = false;
     Vec3 to = origin + glm::normalize(direction) * std::min(maxDistance, kLongestRay);
+    statics_->reachAlong(toBt(origin), toBt(to));
     RayCollector collector(*this, origin, to, nearestOnly);
     collector.layerMask = layerMask;
     collector.hitTriggers = hitTriggers;

@@ -30,6 +30,7 @@ class IslandSolver;
 class Joint;
 class PhysicsDispatcher;
 class Rigidbody;
+class StaticSet;
 class WheelCollider;
 
 class PhysicsWorld : public SceneSystem {
@@ -116,6 +117,8 @@ private:
     // joint's first body hold it.
     void heldDirections(const Joint& breakable, std::vector<Vec3>& linear, std::vector<Vec3>& angular) const;
     void collectContacts();
+    // Static colliders near what moves join Bullet's world for this step.
+    void reachStatics(float dt);
     void releaseAll();
     std::vector<RaycastHit> castRay(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
                                     bool hitTriggers, const Rigidbody* exclude, bool nearestOnly);
@@ -126,6 +129,7 @@ private:
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<IslandSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<StaticSet> statics_;
 
     Vec3 gravity_{0, -9.81f, 0};
     int solverIterations_ = 10;

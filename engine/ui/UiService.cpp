@@ -189,15 +189,20 @@ void UiService::paint() {
         return glReady_ ? ImTextureID(std::intptr_t(textures_->idFor(t))) : ImTextureID(nullptr);
     };
     UiPainter painter(*ImGui::GetBackgroundDrawList(), screen_.y, *fonts_, textureId);
+    applyTints();
     for (const UiNode& n : layout_.nodes()) {
         const auto selectables = n.object->getComponents<Selectable>();
-        for (Selectable* s : selectables) s->applyTint();
         UiPaintContext context{painter, n.screen, n.scale, n.alpha};
         for (const Graphic* g : n.object->getComponents<Graphic>())
             if (g->isActiveAndEnabled()) g->paint(context);
         for (const Selectable* s : selectables) s->paint(context);
     }
     ImGui::Render();
+}
+
+void UiService::applyTints() {
+    for (const UiNode& n : layout_.nodes())
+        for (Selectable* s : n.object->getComponents<Selectable>()) s->applyTint();
 }
 
 const ImDrawData* UiService::buildDrawData(Runtime& runtime) {
@@ -215,7 +220,11 @@ float UiService::measureText(const std::string& text, float pixelSize, bool bold
 }
 
 void UiService::render(Runtime& runtime) {
-    if (!overlayDrives_) buildDrawData(runtime);
+    if (overlayDrives_) return;
+    // Without a window nothing is drawn: the UI is laid out and its buttons take their colours as on screen,
+    // but no draw lists are built.
+    layout(runtime);
+    applyTints();
 }
 
 void UiService::drawOverlay(int width, int height) {

@@ -7,8 +7,8 @@
 // drawOverlay(w, h): lays out again (game code may have moved things), builds the draw lists with Dear ImGui
 //   (background draw list only: no ImGui windows) and draws them with the OpenGL 3 back end. Register it as
 //   the window's UI overlay, called after the 3D cameras.
-// render: without an overlay (no window), builds the draw lists anyway, so headless runs lay out, hit test
-//   and produce geometry exactly as on screen.
+// render: without an overlay (no window), lays out again and gives buttons their state's colours as on screen,
+//   but builds no draw lists (nothing would draw them); buildDrawData does that on request.
 #include <map>
 #include <memory>
 #include <string>
@@ -69,6 +69,7 @@ private:
     void routeTouches();
     void pressAt(int fingerId, Vec2 position);
     void routeActions(float seconds);
+    void applyTints();
     void paint();
 
     ImGuiContext* context_ = nullptr;

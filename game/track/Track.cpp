@@ -153,6 +153,8 @@ SimpleTransform Track::NearestPointAbsolute(const Vec3& worldPos) {
 void Track::SetDirty(bool dirty) {
     if (dirty) _curve.reset();
     _dirty = dirty;
+    // A clean piece has nothing to do each frame: it leaves the per-frame list until it is dirty again.
+    setHookActive(kUpdate, dirty);
 }
 
 // ---- collision ignoring ----
@@ -261,6 +263,7 @@ void Track::start() {
 
 void Track::update() {
     if (_dirty) UpdatePath();
+    setHookActive(kUpdate, _dirty);
 }
 
 void Track::onDestroy() {

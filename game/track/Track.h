@@ -70,7 +70,7 @@ public:
     std::vector<engine::Ref<engine::Collider>> ignoredColliders;  // never collide with this piece and its neighbours
     std::unique_ptr<TrackMeshGenerator> meshGenerator;            // made on first use
     std::optional<TrackCurve> _curve;                             // cached curve
-    bool _dirty = true;                                           // mesh and collider must be rebuilt
+    bool _dirty = true;  // mesh and collider must be rebuilt; set it through SetDirty, which wakes the piece's update
     CartEvent onCartEnter;  // raised when a cart's current piece becomes this piece
     CartEvent onCartLeave;  // raised when it stops being this piece
 

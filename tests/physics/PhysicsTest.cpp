@@ -6,6 +6,8 @@
 #include "engine/core/Mesh.h"
 #include "engine/physics/MeshCollider.h"
 
+#include <btBulletDynamicsCommon.h>
+
 namespace physics_test {
 namespace {
 
@@ -187,6 +189,46 @@ TEST_F(PhysicsTest, LayerMatrixSeparatesLayers) {
     EXPECT_TRUE(Physics::getIgnoreLayerCollision(5, 4));
     steps(50);
     EXPECT_LT(ball->position().y, -1);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Counts the trigger entries its object hears of.
+class EnterCounter : public engine::Behaviour {
+public:
+    int enters = 0;
+    void onTriggerEnter(engine::Collider&) override { ++enters; }
+};
+
+TEST_F(PhysicsTest, StaticCollidersJoinBulletOnlyWhileSomethingIsNear) {
+    // A row of 200 static walls, 10 m apart, each 1 m thick; the ball waits clear of them, then is sent fast
+    // into the last one from beyond the end of the row.
+    for (int i = 0; i < 200; ++i) box(createAt("wall" + std::to_string(i), Vec3(0, 0, 10.0f * float(i))), Vec3(4, 4, 1));
+    Object* far = createAt("far trigger", Vec3(500, 0, 0));
+    box(far, Vec3(4, 4, 4))->setTrigger(true);
+    Object* ball = createAt("ball", Vec3(10, 0, 0));
+    body(ball, 1, false);
+    auto* counter = ball->addComponent<EnterCounter>();
+    sphere(ball, 0.5f);
+    steps(30);
+    btCollisionWorld& bullet = world().bulletWorld();
+    EXPECT_LT(bullet.getNumCollisionObjects(), 10) << "the walls wait outside Bullet's world";
+
+    // Put into the far trigger by code: it is there in that very step.
+    ball->setPosition(Vec3(500, 0, 0));
+    steps(1);
+    EXPECT_EQ(counter->enters, 1);
+
+    // Fast into a wall nothing was near: it stops there.
+    ball->setPosition(Vec3(0, 0, 1990 + 20));
+    ball->getComponent<engine::Rigidbody>()->setVelocity(Vec3(0, 0, -40));  // 0.8 m per step
+    steps(50);
+    EXPECT_NEAR(ball->position().z, 1990 + 1, 0.1f) << "against the last wall's far face";
+    EXPECT_LT(bullet.getNumCollisionObjects(), 10);
 }
 
 }  // namespace

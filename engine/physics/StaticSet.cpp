@@ -1,0 +1,79 @@
+#include "engine/physics/StaticSet.h"
+
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+struct StaticSet::Reacher : btDbvt::ICollide {
+    StaticSet* set;
+    explicit Reacher(StaticSet* s) : set(s) {}
+    void Process(const btDbvtNode* leaf) override { set->bring(*static_cast<Collider*>(leaf->data)); }
+};
+
+StaticSet::~StaticSet() {
+    for (Collider* c : present_) world_.removeCollisionObject(c->object_.get());
+}
+
+btDbvtVolume StaticSet::boxOf(const Collider& collider) {
+    btVector3 min, max;
+    const btCollisionObject& o = *collider.object_;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
+    return btDbvtVolume::FromMM(min, max);
+}
+
+void StaticSet::add(Collider& collider, int group, int mask) {
+    collider.staticGroup_ = group;
+    collider.staticMask_ = mask;
+    collider.staticLeaf_ = tree_.insert(boxOf(collider), &collider);
+    collider.present_ = false;
+}
+
+void StaticSet::remove(Collider& collider) {
+    if (!collider.staticLeaf_) return;
+    tree_.remove(collider.staticLeaf_);
+    collider.staticLeaf_ = nullptr;
+    if (collider.present_) {
+        world_.removeCollisionObject(collider.object_.get());
+        std::erase(present_, &collider);
+        collider.present_ = false;
+    }
+}
+
+void StaticSet::moved(Collider& collider) {
+    if (!collider.staticLeaf_) return;
+    btDbvtVolume box = boxOf(collider);
+    tree_.update(collider.staticLeaf_, box);
+    if (collider.present_) world_.updateSingleAabb(collider.object_.get());
+}
+
+void StaticSet::bring(Collider& collider) {
+    collider.reachedAt_ = step_;
+    if (collider.present_) return;
+    collider.present_ = true;
+    present_.push_back(&collider);
+    world_.addCollisionObject(collider.object_.get(), collider.staticGroup_, collider.staticMask_);
+}
+
+void StaticSet::reach(const btVector3& min, const btVector3& max) {
+    Reacher reacher(this);
+    tree_.collideTV(tree_.m_root, btDbvtVolume::FromMM(min, max), reacher);
+}
+
+void StaticSet::reachAlong(const btVector3& from, const btVector3& to) {
+    Reacher reacher(this);
+    btDbvt::rayTest(tree_.m_root, from, to, reacher);
+}
+
+void StaticSet::endStep(int lingerSteps) {
+    std::erase_if(present_, [&](Collider* c) {
+        if (step_ - c->reachedAt_ < lingerSteps) return false;
+        world_.removeCollisionObject(c->object_.get());
+        c->present_ = false;
+        return true;
+    });
+    ++step_;
+}
+
+}  // namespace engine
