@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <cctype>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -61,6 +62,17 @@ const std::map<std::string, OptionSpec>& specs() {
              return (o.downloadKind == "route" || o.downloadKind == "locomotive" || o.downloadKind == "coach") &&
                     !o.downloadName.empty() && o.downloadName.find(' ') == std::string::npos;
          }}},
+        {"--time", {1, [](Options& o, const std::string& v) {
+             for (const char* mode : {"DAY", "CLOUDY", "NIGHT", "AUTO"}) {
+                 std::string upper = v;
+                 for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+                 if (upper == mode) {
+                     o.timeOfDay = mode;
+                     return true;
+                 }
+             }
+             return false;
+         }}},
     };
     return table;
 }
@@ -118,6 +130,7 @@ std::string usage() {
   --download KIND NAME  with --headless: fetch one bundle from the content server into the cache and exit
                         (KIND route, locomotive or coach; 0 when it was saved, 1 when it was not)
   --input SCRIPT        press keys at given frames: "P@10 W@20-300" taps P in frame 10, holds W from 20 to 300
+  --time T              time of day of the level: day, cloudy, night or auto (stored as the menu stores it)
   --help                show this text
 )";
 }

@@ -26,6 +26,7 @@ struct Options {
     std::string downloadKind;       // --download KIND NAME: "route", "locomotive" or "coach"; empty: no download
     std::string downloadName;       // the bundle to fetch
     ScriptedInput input;            // scripted key presses; empty: none
+    std::string timeOfDay;          // "DAY", "CLOUDY", "NIGHT" or "AUTO" for the level; empty: the stored choice
 };
 
 // Parses the arguments after the program name; "--name value" and "--name=value" both work. False with

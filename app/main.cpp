@@ -134,6 +134,8 @@ bool selectJourney(Options& o, std::string& error) {
     }
     Pref::set(Keys::SELECTED_JOURNEY, n);
     Pref::set(Keys::QUICK_PLAY, 0);
+    // The menu's first-run choice, which this start skips.
+    if (!Pref::has(Keys::CHOOSED_TIME)) Pref::set(Keys::CHOOSED_TIME, std::string("DAY"));
     JourneyCatalogue::DetectSelectedJourney();
     JourneyCatalogue::MenuDefaultTrainAccordingToJourney();
     if (!builtIn) {
@@ -226,6 +228,7 @@ int run(const Options& o, const char* argv0) {
 
     std::string scene;
     Options chosen = o;
+    if (!o.timeOfDay.empty()) Pref::set(Keys::CHOOSED_TIME, o.timeOfDay);
     if (!selectJourney(chosen, error) || !chooseScene(chosen, runtime.buildList(), scene, error) ||
         !runtime.loadSceneNow(scene, error)) {
         std::cerr << "railcab: " << error << "\n";

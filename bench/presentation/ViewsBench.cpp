@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     engine::InputService input;
     engine::UiService ui;
     engine::AudioService audio(engine::AudioService::Output::Silent);
-    render.addOverlay(100, [&ui](int w, int h) { ui.drawOverlay(w, h); });
+    ui.attachTo(render, 100);
     if (!args.shots.empty()) std::filesystem::create_directories(args.shots);
 
     std::printf("journey %d, %d frames per view at %dx%d, quality %d\n", args.journey, args.frames, window.width,

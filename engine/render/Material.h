@@ -41,6 +41,14 @@ public:
     Color skyHorizonColor{0.78f, 0.85f, 0.92f, 1};
     Color skyBottomColor{0.42f, 0.42f, 0.40f, 1};
     float skyExponent = 1.5f;  // > 1 keeps the horizon band narrow
+    float skyStars = 0;        // 0..1, brightness of the star field where the sky is dark
+    // A sky that follows the sun: the gradient above is the day's; as the main light sinks below the horizon
+    // the sky turns through a dusk glow (towards the sun) to the night colours, and the stars come out.
+    bool skyFollowsSun = false;
+    Color skyNightTopColor{0.01f, 0.02f, 0.06f, 1};
+    Color skyNightHorizonColor{0.05f, 0.07f, 0.13f, 1};
+    Color skyNightBottomColor{0.02f, 0.02f, 0.03f, 1};
+    Color skyDuskColor{0.95f, 0.48f, 0.22f, 1};
     std::array<std::shared_ptr<Texture>, 6> cubeFaces;  // +X, -X, +Y, -Y, +Z, -Z
 
     void enableKeyword(const std::string& keyword);

@@ -86,6 +86,12 @@ void readMaterial(Material& m, const Json& j, AssetResolver& assets) {
     m.skyHorizonColor = readColor(j, "skyHorizonColor", m.skyHorizonColor);
     m.skyBottomColor = readColor(j, "skyBottomColor", m.skyBottomColor);
     m.skyExponent = j.value("skyExponent", m.skyExponent);
+    m.skyStars = j.value("skyStars", m.skyStars);
+    m.skyFollowsSun = j.value("skyFollowsSun", m.skyFollowsSun);
+    m.skyNightTopColor = readColor(j, "skyNightTopColor", m.skyNightTopColor);
+    m.skyNightHorizonColor = readColor(j, "skyNightHorizonColor", m.skyNightHorizonColor);
+    m.skyNightBottomColor = readColor(j, "skyNightBottomColor", m.skyNightBottomColor);
+    m.skyDuskColor = readColor(j, "skyDuskColor", m.skyDuskColor);
     if (j.contains("cubeMap")) {
         const Json& faces = j.at("cubeMap");
         if (!faces.is_array() || faces.size() != 6)

@@ -35,6 +35,9 @@ public:
     float fogStart = 150;                    // u (linear)
     float fogEnd = 900;                      // u (linear)
     float fogDensity = 0.002f;               // 1/u (exponential modes)
+    // The fog takes the sky's horizon colour of the moment instead of fogColor (gradient skies), so far land
+    // melts into the sky by day, at dusk and by night alike.
+    bool fogColorFromSky = false;
 
     std::shared_ptr<Material> skybox;  // a Skybox material; none = the default gradient
     Ref<Light> sun;                    // the main directional light; none = the brightest directional light

@@ -4,6 +4,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -33,7 +34,9 @@ void registerRenderTypes(TypeRegistry& r) {
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)
         .field("spotAngle", &Light::spotAngle)
-        .field("castShadows", &Light::castShadows);
+        .field("castShadows", &Light::castShadows)
+        .field("haloSize", &Light::haloSize)
+        .field("emissionSource", &Light::emissionSource);
 
     r.type<MeshFilter>("MeshFilter").field("mesh", &MeshFilter::mesh);
 
@@ -81,6 +84,7 @@ void registerRenderTypes(TypeRegistry& r) {
         .field("fogStart", &RenderSettings::fogStart)
         .field("fogEnd", &RenderSettings::fogEnd)
         .field("fogDensity", &RenderSettings::fogDensity)
+        .field("fogColorFromSky", &RenderSettings::fogColorFromSky)
         .field("skybox", &RenderSettings::skybox)
         .field("sun", &RenderSettings::sun);
 }

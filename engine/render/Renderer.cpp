@@ -14,12 +14,15 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/SkyModel.h"
 
 namespace engine {
 namespace {
 
-float toLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
-Vec3 toLinear(const Color& c) { return {toLinear(c.r), toLinear(c.g), toLinear(c.b)}; }
+Vec3 toLinear(const Color& c) { return linearColor(c); }
+
+// Kinds of the lights in the surface shader's list (the w of u_lightColor).
+constexpr float kPointLight = 0, kSpotLight = 1, kDirectionalLight = 2;
 
 constexpr int kTransparentFrom = 2500;  // render queues from here on blend
 constexpr GLint kShadowUnit = 1;
@@ -36,6 +39,9 @@ struct Renderer::Environment {
     Vec4 fog{0};  // mode, start, end, density
     Vec3 fogColor{0};
     const Material* sky = nullptr;
+    SkyColors skyColors;
+    Vec3 moonDirection{0, -1, 0};  // a second directional light (the moon), drawn in the sky too
+    Vec3 moonColor{0};
     int lightCount = 0;
     Vec4 lightPosition[shaders::kMaxLights];
     Vec4 lightColor[shaders::kMaxLights];
@@ -157,22 +163,27 @@ Renderer::Environment Renderer::environment(const std::vector<RenderWorld*>& wor
     env.fogColor = toLinear(s.fogColor);
     env.sky = s.skybox && s.skybox->shader == ShaderKind::Skybox ? s.skybox.get() : defaultSky_.get();
 
-    // The main light: the one named by the settings, else the brightest directional light.
+    // The main light: the one named by the settings while it shines, else the brightest directional light.
+    // Other directional lights (the moon beside the sun) join the list of lights, first.
     Light* sun = s.sun.get();
-    if (sun && (!sun->isActiveAndEnabled() || sun->type != LightType::Directional)) sun = nullptr;
+    if (sun && (!sun->shining() || sun->type != LightType::Directional)) sun = nullptr;
+    const bool named = sun != nullptr;
     struct Candidate {
         Light* light;
         float distance;
     };
     std::vector<Candidate> local;
+    std::vector<Light*> directional;
     for (RenderWorld* w : worlds) {
         w->lights.forEach(w->scene(), [&](Light& l) {
+            if (!l.shining()) return;
             if (l.type == LightType::Directional) {
-                if (!s.sun && (!sun || l.intensity > sun->intensity)) sun = &l;
+                directional.push_back(&l);
+                if (!named && (!sun || l.intensity > sun->intensity)) sun = &l;
                 return;
             }
             Vec3 p = l.object().position();
-            if (l.range <= 0 || l.intensity <= 0 || !frustum.intersectsSphere(p, l.range)) return;
+            if (l.range <= 0 || !frustum.intersectsSphere(p, l.range)) return;
             local.push_back({&l, glm::length(p - eye)});
         });
     }
@@ -181,16 +192,30 @@ Renderer::Environment Renderer::environment(const std::vector<RenderWorld*>& wor
         env.sunColor = toLinear(sun->color) * sun->intensity;
         env.sunShadows = sun->castShadows;
     }
+    for (Light* l : directional) {
+        if (l == sun || env.lightCount == shaders::kMaxLights) continue;
+        int i = env.lightCount++;
+        Vec3 travel = glm::normalize(l->object().forward());
+        env.lightPosition[i] = Vec4(0);
+        env.lightColor[i] = Vec4(toLinear(l->color) * l->intensity, kDirectionalLight);
+        env.lightDirection[i] = Vec4(travel, 0);
+        if (i == 0) {
+            env.moonDirection = travel;
+            env.moonColor = toLinear(l->color) * l->intensity;
+        }
+    }
     std::sort(local.begin(), local.end(), [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
     for (const Candidate& c : local) {
         if (env.lightCount == shaders::kMaxLights) break;
         const Light& l = *c.light;
         int i = env.lightCount++;
         env.lightPosition[i] = Vec4(l.object().position(), l.range);
-        env.lightColor[i] = Vec4(toLinear(l.color) * l.intensity, l.type == LightType::Spot ? 1.f : 0.f);
+        env.lightColor[i] = Vec4(toLinear(l.color) * l.intensity, l.type == LightType::Spot ? kSpotLight : kPointLight);
         float half = std::clamp(l.spotAngle, 1.f, 179.f) * 0.5f * math::kDeg2Rad;
         env.lightDirection[i] = Vec4(glm::normalize(l.object().forward()), std::cos(half));
     }
+    env.skyColors = skyColors(*env.sky, env.sunDirection);
+    if (s.fogColorFromSky && !env.sky->hasCubeMap()) env.fogColor = env.skyColors.horizon;
     return env;
 }
 
@@ -207,12 +232,16 @@ void Renderer::drawSky(const Camera& camera, const Environment& env, float aspec
         glBindTexture(GL_TEXTURE_CUBE_MAP, cache_.cubeMap(m.cubeFaces));
         glActiveTexture(GL_TEXTURE0);
     }
-    sky_.set("u_top", toLinear(m.skyTopColor));
-    sky_.set("u_horizon", toLinear(m.skyHorizonColor));
-    sky_.set("u_bottom", toLinear(m.skyBottomColor));
+    sky_.set("u_top", env.skyColors.top);
+    sky_.set("u_horizon", env.skyColors.horizon);
+    sky_.set("u_bottom", env.skyColors.bottom);
+    sky_.set("u_glow", env.skyColors.glow);
+    sky_.set("u_stars", env.skyColors.stars);
     sky_.set("u_exponent", std::max(m.skyExponent, 0.01f));
     sky_.set("u_sunDirection", env.sunDirection);
     sky_.set("u_sunColor", env.sunColor);
+    sky_.set("u_moonDirection", env.moonDirection);
+    sky_.set("u_moonColor", env.moonColor);
     sky_.set("u_fogOn", env.fog.x > 0 ? 1 : 0);
     sky_.set("u_fogColor", env.fogColor);
     glDisable(GL_DEPTH_TEST);
@@ -487,6 +516,7 @@ void Renderer::renderCamera(Camera& camera, const std::vector<RenderWorld*>& wor
     glDisable(GL_CULL_FACE);
     drawItems(transparent, opaque.size(), shadows);
     drawParticles(worlds, env, camera, viewProj);
+    drawHalos(worlds, camera, viewProj, frustum, env.fog, env.fogColor);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -28,6 +28,7 @@ struct RenderStats {
     int shadowDrawCalls = 0;
     int triangles = 0;
     int particles = 0;
+    int halos = 0;
 };
 
 struct QualitySettings {
@@ -72,6 +73,9 @@ private:
     void drawItems(const std::vector<DrawItem>& items, std::size_t first, bool shadows);
     void drawParticles(const std::vector<RenderWorld*>& worlds, const Environment& env, const Camera& camera,
                        const Mat4& viewProj);
+    // The halos of the lamps that shine (Halos.cpp), additive, after the particles; `fog` as in the shaders.
+    void drawHalos(const std::vector<RenderWorld*>& worlds, const Camera& camera, const Mat4& viewProj,
+                   const class Frustum& frustum, const Vec4& fog, const Vec3& fogColor);
 
     ShaderProgram surface_, shadow_, sky_, particle_;
     GpuCache cache_;

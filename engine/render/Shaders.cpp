@@ -47,8 +47,8 @@ uniform vec3 u_ambientEquator;
 uniform vec3 u_ambientGround;
 uniform int u_lightCount;
 uniform vec4 u_lightPosition[MAX_LIGHTS];   // xyz, w = range
-uniform vec4 u_lightColor[MAX_LIGHTS];      // rgb * intensity, w = 1 for spot lights
-uniform vec4 u_lightDirection[MAX_LIGHTS];  // xyz = spot axis, w = cos(half angle)
+uniform vec4 u_lightColor[MAX_LIGHTS];      // rgb * intensity, w = 0 point, 1 spot, 2 directional
+uniform vec4 u_lightDirection[MAX_LIGHTS];  // xyz = spot axis (the way a directional light travels), w = cos(half angle)
 uniform vec3 u_cameraPosition;
 uniform vec4 u_fog;            // x = mode (0 off, 1 linear, 2 exp, 3 exp2), y = start, z = end, w = density
 uniform vec3 u_fogColor;
@@ -93,6 +93,10 @@ void main() {
         float sun = max(dot(n, -u_sunDirection), 0.0);
         light += u_sunColor * sun * shadowFactor(n);
         for (int i = 0; i < u_lightCount; ++i) {
+            if (u_lightColor[i].w > 1.5) {
+                light += u_lightColor[i].rgb * max(dot(n, -u_lightDirection[i].xyz), 0.0);
+                continue;
+            }
             vec3 toLight = u_lightPosition[i].xyz - v_world;
             float dist = length(toLight);
             float range = u_lightPosition[i].w;
@@ -148,10 +152,37 @@ uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_bottom;
 uniform float u_exponent;
+uniform vec3 u_glow;           // dusk light at the horizon towards the sun
+uniform float u_stars;         // 0..1
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
+uniform vec3 u_moonDirection;  // a second directional light, drawn as a sharp disc
+uniform vec3 u_moonColor;
 uniform int u_fogOn;
 uniform vec3 u_fogColor;
+
+// A hash of a grid cell (PCG-style), for the star field.
+uint cellHash(ivec3 c) {
+    uvec3 v = uvec3(c) * 1664525u + 1013904223u;
+    v.x += v.y * v.z; v.y += v.z * v.x; v.z += v.x * v.y;
+    v ^= v >> 16u;
+    v.x += v.y * v.z; v.y += v.z * v.x; v.z += v.x * v.y;
+    return v.x ^ v.y ^ v.z;
+}
+
+// Stars: one in about sixty cells of a grid round the sky, each a small soft point of its own brightness.
+float starField(vec3 dir) {
+    vec3 p = dir * 240.0;
+    ivec3 cell = ivec3(floor(p));
+    uint h = cellHash(cell);
+    if ((h & 63u) != 0u) return 0.0;
+    vec3 centre = vec3(cell) + 0.25 + 0.5 * vec3(float((h >> 8u) & 255u), float((h >> 16u) & 255u),
+                                                 float((h >> 24u) & 255u)) / 255.0;
+    float d = length(p - centre);
+    float brightness = 0.25 + 0.75 * float((h >> 6u) & 3u) / 3.0;
+    return brightness * (1.0 - smoothstep(0.05, 0.32, d));
+}
+
 void main() {
     vec4 a = u_inverseViewProj * vec4(v_ndc, -1.0, 1.0);
     vec4 b = u_inverseViewProj * vec4(v_ndc, 1.0, 1.0);
@@ -166,6 +197,15 @@ void main() {
         colour = y >= 0.0 ? mix(u_horizon, u_top, up) : mix(u_horizon, u_bottom, down);
         float s = max(dot(dir, -u_sunDirection), 0.0);
         colour += u_sunColor * (pow(s, 900.0) * 4.0 + pow(s, 12.0) * 0.08);
+        // Dusk: a warm band low over the horizon, strongest towards the sun.
+        vec2 towardsSun = normalize(-u_sunDirection.xz + vec2(1e-5));
+        float facing = max(dot(normalize(dir.xz + vec2(1e-5)), towardsSun), 0.0);
+        float f2 = facing * facing;
+        colour += u_glow * (0.06 + 0.94 * f2 * f2) * (1.0 - smoothstep(0.0, 0.3, abs(y)));
+        if (u_stars > 0.0 && y > 0.0) colour += vec3(u_stars * starField(dir) * smoothstep(0.0, 0.15, y));
+        float m = dot(dir, -u_moonDirection);
+        float moonLight = max(max(u_moonColor.r, u_moonColor.g), u_moonColor.b);
+        if (moonLight > 0.0 && m > 0.999) colour += (u_moonColor / moonLight) * 0.9 * smoothstep(0.99955, 0.9997, m);
     }
     if (u_fogOn != 0) colour = mix(colour, u_fogColor, 1.0 - smoothstep(0.0, 0.12, abs(dir.y)));
     o_color = vec4(pow(max(colour, vec3(0.0)), vec3(1.0 / 2.2)), 1.0);

@@ -4,10 +4,12 @@
 #include "engine/core/Serialization.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/presentation/CameraRegistry.h"
+#include "game/presentation/LightingRegistry.h"
 #include "game/presentation/SoundManager.h"
 
 void registerPresentationTypes(engine::TypeRegistry& registry) {
     registerCameraTypes(registry);
+    registerLightingTypes(registry);
 
     using S = SoundManager;
     registry.type<S>("SoundManager")

@@ -168,12 +168,29 @@ TEST(JourneyOption, RefusesWhatItCannotStart) {
         {"--journey 17 --frames 1", "--journey takes a journey from 1 to 16"},
         {"--journey 0 --frames 1", "--journey takes a journey from 1 to 16"},
         {"--journey 2 --scene 0 --frames 1", "give --journey or --scene, not both"},
+        {"--journey 2 --time dusk --frames 1", "\"dusk\" is not a valid value for --time"},
     };
     for (const auto& [args, message] : cases) {
         RunResult r = railcab(args, data.path());
         EXPECT_NE(r.exitCode, 0) << args;
         EXPECT_NE(r.output.find(message), std::string::npos) << args << "\n" << r.output;
     }
+}
+
+// A journey started from the command line skips the menu, which would store the day on a first run.
+TEST(JourneyOption, StartsByDayUnlessATimeOfDayIsGivenOrStored) {
+    engine::TempFolder data;
+    auto stored = [&] {
+        engine::PreferenceStore store;
+        EXPECT_TRUE(store.open(data.path()));
+        return store.getString("CHOOSED_TIME");
+    };
+    ASSERT_EQ(railcab("--journey 1 --frames 1", data.path()).exitCode, 0);
+    EXPECT_EQ(stored(), "DAY");
+    ASSERT_EQ(railcab("--journey 1 --time Night --frames 1", data.path()).exitCode, 0);
+    EXPECT_EQ(stored(), "NIGHT");
+    ASSERT_EQ(railcab("--journey 1 --frames 1", data.path()).exitCode, 0);
+    EXPECT_EQ(stored(), "NIGHT") << "a stored choice stays";
 }
 
 }  // namespace

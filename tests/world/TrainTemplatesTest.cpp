@@ -32,12 +32,13 @@ void expectLocomotive(engine::Object& root, const std::string& name) {
     EXPECT_NE(root.getComponent<engine::ConfigurableJoint>(), nullptr) << name;
     EXPECT_NE(root.getComponent<engine::AudioSource>(), nullptr) << name;
     std::set<std::string> tags = tagsBelow(root);
-    for (const char* t : {"engine_top_target", "driver_outer_target", "engine_sound_tag"})
+    for (const char* t : {"engine_top_target", "driver_outer_target", "engine_sound_tag", "driver_cam"})
         EXPECT_TRUE(tags.count(t)) << name << " lacks " << t;
-    int lamps = 0;
-    for (engine::Object* c : root.children())
-        if (auto* l = c->getComponent<engine::Light>(); l && l->type == engine::LightType::Spot) ++lamps;
-    EXPECT_EQ(lamps, 2) << name;
+    // Two spot-light head lamps; the first one's object holds both, so that one switch turns both.
+    std::vector<engine::Light*> lights = root.getComponentsInChildren<engine::Light>(true);
+    ASSERT_EQ(lights.size(), 2u) << name;
+    for (engine::Light* l : lights) EXPECT_EQ(l->type, engine::LightType::Spot) << name;
+    EXPECT_TRUE(lights[1]->object().isChildOf(lights[0]->object())) << name;
 }
 
 void expectCoachSet(engine::Object& root, const std::string& name) {

@@ -3,6 +3,7 @@
 #include "tools/scenegen/CameraRig.h"
 #include "tools/scenegen/DrivingCab.h"
 #include "tools/scenegen/LevelPanels.h"
+#include "tools/scenegen/TimeOfDay.h"
 
 namespace railcab::world {
 
@@ -11,6 +12,7 @@ CabObjects addLineLevel(engine::Scene& scene, const DrivingSceneResult& built, A
     addLevel(scene, cab, sink);
     // The camera button sits with the cab's controls, hidden behind the level's panels as they are.
     addCameraRig(scene, cab.gameplayPanel);
+    addTimeOfDay(scene, sink);
     return cab;
 }
 

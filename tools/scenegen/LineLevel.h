@@ -1,7 +1,7 @@
 #pragma once
 // The playable level of a line's scene: everything a driving scene adds to its line and its level
 // controllers so a journey can be driven — the cab (train assembler, cab controller, HUD), the level (strip,
-// panels, level controller, timer, wallet) and the camera rig.
+// panels, level controller, timer, wallet), the camera rig and the time of day.
 // The built-in driving scene and the downloaded route's scene are both built through here, so whatever the
 // level gains reaches every line.
 #include "tools/scenegen/DrivingHud.h"

@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
 #include "tools/scenegen/GlbWriter.h"
 
 namespace railcab::world {
@@ -39,6 +40,33 @@ std::shared_ptr<engine::Material> AssetSink::material(const std::string& path, c
         doc["keywords"] = {engine::Material::kEmissionKeyword};
     }
     files_[path] = doc.dump(2) + "\n";
+    materials_[path] = m;
+    return m;
+}
+
+namespace {
+
+// Materials the tool writes refer to no other files.
+class NoAssets : public engine::AssetResolver {
+public:
+    std::shared_ptr<engine::Asset> load(const std::string& path, std::type_index, std::string& error) override {
+        error = "a generated material refers to " + path;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<engine::Material> AssetSink::material(const std::string& path, const Json& doc) {
+    auto found = materials_.find(path);
+    if (found != materials_.end()) return found->second;
+    const std::string text = doc.dump(2) + "\n";
+    NoAssets none;
+    std::string error;
+    std::shared_ptr<engine::Material> m = engine::loadMaterialText(text, path, none, error);
+    if (!m) throw std::runtime_error(error);
+    m->setPath(path);
+    files_[path] = text;
     materials_[path] = m;
     return m;
 }

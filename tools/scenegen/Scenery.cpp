@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tools/scenegen/NightLights.h"
 #include "tools/scenegen/Palette.h"
 
 namespace railcab::world {
@@ -135,14 +136,15 @@ void tree(MeshBuilder& m, const Place& p, double size) {
     m.cylinder(crown, 1.8f * k, 0, 5.5f * k, 7, size > 1.1 ? palette::kLeaves : palette::kLeavesLight);
 }
 
-void house(MeshBuilder& m, const Place& p, double w, double l, double h, bool brick) {
+void house(MeshBuilder& m, NightParts& night, const Place& p, double w, double l, double h, bool brick) {
     m.box(p, {float(w), float(h), float(l)}, brick ? palette::kBrick : palette::kPlaster);
+    boxWindows(night.windows, p, {float(w), float(h), float(l)});
     m.roof({p.position + p.rotation * glm::vec3(0, float(h), 0), p.rotation}, float(w) + 1, float(l) + 1,
            float(w) * 0.45f, brick ? palette::kRoofGrey : palette::kRoofRed);
     m.box({p.position + p.rotation * glm::vec3(0, 0, float(l) / 2), p.rotation}, {1.2f, 2.2f, 0.15f}, palette::kWood);
 }
 
-void countryside(MeshBuilder& m, const LineGeometry& g, double s0, double s1, const glm::vec3& origin) {
+void countryside(MeshBuilder& m, NightParts& night, const LineGeometry& g, double s0, double s1, const glm::vec3& origin) {
     const LineDef& line = g.line();
     for (double s = s0 + 7; s < s1; s += 14) {
         for (int side : {-1, 1}) {
@@ -154,7 +156,7 @@ void countryside(MeshBuilder& m, const LineGeometry& g, double s0, double s1, co
             double y = groundHeight(g, s, lat);
             if (noise(s * 0.37, side) > 0.93 && !nearBridge(line, s, 60)) {
                 double w = 7 + 5 * noise(s, 9), l = 9 + 6 * noise(s, 11);
-                house(m, placeAt(g, s, lat, y, origin, 90 * std::round(noise(s, 5) * 3)), w, l, 4 + 3 * noise(s, 7),
+                house(m, night, placeAt(g, s, lat, y, origin, 90 * std::round(noise(s, 5) * 3)), w, l, 4 + 3 * noise(s, 7),
                       noise(s, 13) > 0.5);
             } else {
                 tree(m, placeAt(g, s, lat, y, origin), 0.8 + 0.7 * noise(s, side * 7.0));
@@ -230,7 +232,7 @@ void bridges(MeshBuilder& m, const LineGeometry& g, double s0, double s1, const 
     }
 }
 
-void station(MeshBuilder& m, const LineGeometry& g, const StationDef& st, const glm::vec3& origin) {
+void station(MeshBuilder& m, NightParts& night, const LineGeometry& g, const StationDef& st, const glm::vec3& origin) {
     const LineDef& line = g.line();
     double outermost = 0;
     for (const PlatformDef& p : st.platforms) {
@@ -251,7 +253,7 @@ void station(MeshBuilder& m, const LineGeometry& g, const StationDef& st, const 
             m.box(placeAt(g, s, lat + side * 2.2, y, origin), {0.2f, 2.6f, 12}, palette::kPlaster);
             m.box(placeAt(g, s, lat, y + 3.2, origin), {5, 0.25f, 13}, palette::kRoofRed);
             m.box(placeAt(g, s + 30, lat, y, origin), {0.12f, 4.2f, 0.12f}, palette::kDark);
-            m.box(placeAt(g, s + 30, lat, y + 4.2, origin), {0.5f, 0.25f, 0.5f}, palette::kSignalYellow);
+            stationLamp(night, placeAt(g, s + 30, lat, y + 4.2, origin).position);
             Place board = placeAt(g, s + 18, lat + side * 1.2, y, origin);
             m.box(board, {0.15f, 2.4f, 0.15f}, palette::kSteel);
             m.box({board.position + glm::vec3(0, 2.4f, 0), board.rotation}, {0.12f, 0.9f, 3.4f}, palette::kSignWhite);
@@ -273,6 +275,7 @@ void station(MeshBuilder& m, const LineGeometry& g, const StationDef& st, const 
     double y = g.height(s);
     Place hall = placeAt(g, s, edge + side * 9, y - 0.3, origin);
     m.box(hall, {14, 8, 40}, palette::kBrick);
+    boxWindows(night.windows, hall, {14, 8, 40});
     m.roof({hall.position + glm::vec3(0, 8, 0), hall.rotation}, 15, 41, 5, palette::kRoofGrey);
     m.box(placeAt(g, s, edge + side * 9, y - 0.3, origin, 0), {15, 1.2f, 41}, palette::kConcrete);
     for (double dz : {-14.0, 14.0}) {
@@ -284,7 +287,8 @@ void station(MeshBuilder& m, const LineGeometry& g, const StationDef& st, const 
     for (int k = 0; k < 8; ++k) {
         double hs = st.from + (st.to - st.from) * (k + 0.5) / 8;
         double lat = edge + side * (30 + 25 * noise(hs, k));
-        house(m, placeAt(g, hs, lat, groundHeight(g, hs, lat), origin, 90 * (k % 2)), 8 + 4 * noise(hs, 3), 10, 5 + 4 * noise(hs, 4),
+        house(m, night, placeAt(g, hs, lat, groundHeight(g, hs, lat), origin, 90 * (k % 2)), 8 + 4 * noise(hs, 3), 10,
+              5 + 4 * noise(hs, 4),
               k % 3 == 0);
     }
 }
@@ -336,13 +340,15 @@ ObjectRefs buildScenery(engine::Scene& scene, const LineGeometry& geometry, Asse
         double s0 = i * kChunkLength, s1 = std::min(geometry.length(), s0 + kChunkLength);
         glm::vec3 origin(geometry.centrePose((s0 + s1) / 2).position);
         MeshBuilder m;
+        NightParts night;
         ground(m, geometry, s0, s1, origin);
-        countryside(m, geometry, s0, s1, origin);
+        countryside(m, night, geometry, s0, s1, origin);
         overheadLine(m, geometry, s0, s1, origin);
         bridges(m, geometry, s0, s1, origin);
         std::string name = chunkName("Country", i);
         engine::Object* o = place(scene, holder((s0 + s1) / 2), name, origin);
         addMesh(*o, sink.mesh(prefix + "/" + name + ".glb", m.finish()), material);
+        addNightParts(scene, o, name, night, sink, prefix);
     }
     // Branches get a ballast bed of their own, on an embankment down to the ground.
     for (const BranchDef& b : geometry.line().branches) {
@@ -362,11 +368,13 @@ ObjectRefs buildScenery(engine::Scene& scene, const LineGeometry& geometry, Asse
     for (const StationDef& st : geometry.line().stations) {
         glm::vec3 origin(geometry.centrePose((st.from + st.to) / 2).position);
         MeshBuilder m;
-        station(m, geometry, st, origin);
+        NightParts night;
+        station(m, night, geometry, st, origin);
         if (m.empty()) continue;
         std::string name = "Station " + st.id;
         engine::Object* o = place(scene, holder((st.from + st.to) / 2), name, origin);
         addMesh(*o, sink.mesh(prefix + "/" + name + ".glb", m.finish()), material);
+        addNightParts(scene, o, name, night, sink, prefix);
     }
     return named;
 }

@@ -14,6 +14,7 @@
 #include "game/level/PlayerCollisionDetact.h"
 #include "game/track/TrackCart.h"
 #include "tools/scenegen/CabInterior.h"
+#include "tools/scenegen/NightLights.h"
 #include "tools/scenegen/Palette.h"
 #include "tools/scenegen/RouteTypes.h"
 
@@ -60,9 +61,36 @@ void bogies(MeshBuilder& m, float length) {
     for (float side : {-1.f, 1.f}) m.box({{0, 0.9f, side * (length / 2 - 0.2f)}}, {2.2f, 0.35f, 0.4f}, palette::kDark);
 }
 
-void windowRow(MeshBuilder& m, float length, float y, float h, float pitch, float width) {
+// Side windows every `pitch` u along a body of `length`: fn(z, side) for each.
+template <class Fn>
+void forEachWindow(float length, float pitch, Fn&& fn) {
     for (float z = -length / 2 + pitch; z < length / 2 - pitch / 2; z += pitch)
-        for (float side : {-1.f, 1.f}) m.box({{side * 1.52f, y, z}}, {0.06f, h, width}, palette::kDark);
+        for (float side : {-1.f, 1.f}) fn(z, side);
+}
+
+void windowRow(MeshBuilder& m, float length, float y, float h, float pitch, float width) {
+    forEachWindow(length, pitch, [&](float z, float side) { m.box({{side * 1.52f, y, z}}, {0.06f, h, width}, palette::kDark); });
+}
+
+// The panes of a window row, one-sided just outside the dark glass, for the windows that light up at night.
+void windowPanes(MeshBuilder& m, float length, float y, float h, float pitch, float width) {
+    forEachWindow(length, pitch, [&](float z, float side) {
+        const float x = side * 1.556f, z0 = z - side * width / 2, z1 = z + side * width / 2;
+        m.quad({x, y + h, z0}, {x, y + h, z1}, {x, y, z1}, {x, y, z0}, glm::vec4(1));
+    });
+}
+
+// The lit windows of a coach (passenger and sleeper coaches; goods wagons have none).
+std::shared_ptr<engine::Mesh> coachWindows(const TrainLook& t) {
+    MeshBuilder m;
+    const float L = kCoachLength;
+    if (t.kind == "sleeper") {
+        windowPanes(m, L, 3.2f, 0.55f, 1.8f, 1.1f);
+        windowPanes(m, L, 2.2f, 0.5f, 1.8f, 1.1f);
+    } else if (t.kind == "passenger") {
+        windowPanes(m, L, 2.6f, 1.0f, 2.0f, 1.5f);
+    }
+    return m.empty() ? nullptr : m.finish();
 }
 
 // A windscreen: dark glass seen from outside, one-sided, so that the cab camera looks out through it.
@@ -221,15 +249,19 @@ engine::Object* buildLocomotive(engine::Scene& s, const TrainLook& t, AssetSink&
     running->loop = true;
     running->playOnAwake = false;
     body(s, root, sink, prefix + "/locomotive.glb", locomotiveMesh(t));
-    for (float side : {-1.f, 1.f}) {
-        engine::Object* lamp = place(s, root, side < 0 ? "Head Lamp Left" : "Head Lamp Right", {side * 0.9f, 1.7f, L / 2 + 0.1f},
-                                     glm::angleAxis(0.05f, glm::vec3(1, 0, 0)));
+    // The right lamp hangs under the left one, so that switching the left lamp's object switches both (the
+    // automatic time of day does that at dusk and dawn). Aimed a little down, the beams light the track ahead.
+    engine::Object* left = place(s, root, "Head Lamp Left", {-0.9f, 1.7f, L / 2 + 0.1f},
+                                 glm::angleAxis(0.07f, glm::vec3(1, 0, 0)));
+    engine::Object* right = place(s, left, "Head Lamp Right", {1.8f, 0, 0});
+    for (engine::Object* lamp : {left, right}) {
         auto* light = lamp->addComponent<engine::Light>();
         light->type = engine::LightType::Spot;
-        light->color = {1, 0.95f, 0.8f, 1};
-        light->intensity = 2.5f;
-        light->range = 120;
-        light->spotAngle = 40;
+        light->color = {1, 0.94f, 0.8f, 1};
+        light->intensity = 1.5f;
+        light->range = 110;
+        light->spotAngle = 34;
+        light->haloSize = 0.8f;
     }
     addCabInterior(s, root, t, sink, prefix);
     place(s, root, "Engine Top Target", {0, 7, -2}, glm::quat(1, 0, 0, 0), "engine_top_target");
@@ -248,6 +280,8 @@ engine::Object* buildCoachSet(engine::Scene& s, const TrainLook& t, AssetSink& s
     makeCart(*placeholder, kLocomotiveLength, kLocomotiveMass);
     std::shared_ptr<engine::Mesh> mesh = sink.mesh(prefix + "/coach.glb", coachMesh(t));
     auto material = sink.material("materials/world/vertex-colour.material.json", glm::vec4(1));
+    std::shared_ptr<engine::Mesh> windows = coachWindows(t);
+    if (windows) windows = sink.mesh(prefix + "/coach-windows.glb", windows);
     std::vector<engine::Object*> coaches;
     float z = -(kLocomotiveLength + kCoachLength) / 2 - kCouplingGap;
     for (int i = 0; i < t.coaches; ++i, z -= kCoachLength + kCouplingGap) {
@@ -257,6 +291,7 @@ engine::Object* buildCoachSet(engine::Scene& s, const TrainLook& t, AssetSink& s
         makeCart(*c, kCoachLength, t.kind == "tanker" || t.kind == "freight" ? kGoodsWagonMass : kCoachMass);
         engine::Object* b = place(s, c, "Body");
         addMesh(*b, mesh, material);
+        if (windows) addMesh(*place(s, c, "Windows"), windows, windowMaterial(sink), false);
         coaches.push_back(c);
     }
     for (size_t i = 0; i + 1 < coaches.size(); ++i)

@@ -13,6 +13,7 @@
 #include "tools/scenegen/RouteParser.h"
 #include "tools/scenegen/RouteScene.h"
 #include "tools/scenegen/TrainBuilder.h"
+#include "tools/scenegen/TimeOfDay.h"
 #include "tools/scenegen/TrackYard.h"
 #include "tools/scenegen/TrainGallery.h"
 
