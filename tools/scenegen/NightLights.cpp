@@ -7,8 +7,18 @@
 namespace railcab::world {
 
 // Both glows start off: the time of day switches them on at dusk or for the night.
+namespace {
+constexpr const char* kLampMaterial = "materials/world/station-lamp.material.json";
+constexpr const char* kWindowMaterial = "materials/world/window.material.json";
+}  // namespace
+
+void leaveOutGlowMaterials(std::map<std::string, std::string>& files) {
+    files.erase(kLampMaterial);
+    files.erase(kWindowMaterial);
+}
+
 std::shared_ptr<engine::Material> stationLampMaterial(AssetSink& sink) {
-    return sink.material("materials/world/station-lamp.material.json",
+    return sink.material(kLampMaterial,
                          Json{{"shader", "lit"},
                               {"color", "#e8dcc0"},
                               {"emissionColor", "#ffd58a"},
@@ -16,7 +26,7 @@ std::shared_ptr<engine::Material> stationLampMaterial(AssetSink& sink) {
 }
 
 std::shared_ptr<engine::Material> windowMaterial(AssetSink& sink) {
-    return sink.material("materials/world/window.material.json",
+    return sink.material(kWindowMaterial,
                          Json{{"shader", "lit"},
                               {"color", "#2b323c"},
                               {"emissionColor", "#f2b65a"},

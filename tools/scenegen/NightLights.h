@@ -2,6 +2,7 @@
 // What lights up at night: the station lamps (a glowing bulb, a point light under it and a halo) and the lit
 // windows of buildings and coaches. Their two materials are the ones the time of day switches (the scene's
 // "EmisionObject"); the lamps' lights follow their bulbs' material, so one switch lights all of them.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ namespace railcab::world {
 
 std::shared_ptr<engine::Material> stationLampMaterial(AssetSink& sink);
 std::shared_ptr<engine::Material> windowMaterial(AssetSink& sink);
+
+// A bundle refers to the game's own lamp and window materials instead of carrying copies: the scene switches
+// those, so copies would leave a downloaded route's lamps and coaches' windows dark. Takes them out of `files`.
+void leaveOutGlowMaterials(std::map<std::string, std::string>& files);
 
 // Panes on the two long walls (±x) of a box placed as MeshBuilder::box places it, in rows one storey apart.
 void boxWindows(MeshBuilder& windows, const Place& box, const glm::vec3& size);

@@ -8,6 +8,7 @@
 #include "tools/scenegen/DrivingScene.h"
 #include "tools/scenegen/MapPicture.h"
 #include "tools/scenegen/MenuScenes.h"
+#include "tools/scenegen/NightLights.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Prefab.h"
 #include "tools/scenegen/RouteParser.h"
@@ -80,6 +81,7 @@ bool writeRouteBundle(const fs::path& file, const fs::path& out, std::string& er
     engine::Object* root = place(prefab.holder(), nullptr, name);
     DrivingSceneResult result = buildDrivingScene(prefab.holder(), geometry, sink, name, {root, false});
     std::map<std::string, std::string> files = sink.files();
+    leaveOutGlowMaterials(files);
     files[name + ".prefab.json"] = engine::sceneText(prefab.holder());
     files[name + ".journeys.json"] = result.journeys.dump(2) + "\n";
     std::error_code ec;
@@ -102,6 +104,7 @@ bool writeTemplate(const TrainLook& look, const char* kind, TemplateBuilder buil
     }
     build(prefab.holder(), look, sink, name);
     std::map<std::string, std::string> files = sink.files();
+    leaveOutGlowMaterials(files);
     files[name + ".prefab.json"] = engine::sceneText(prefab.holder());
     std::error_code ec;
     fs::create_directories(out / "bundles", ec);
