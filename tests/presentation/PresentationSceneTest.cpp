@@ -24,6 +24,8 @@
 #include "game/presentation/CameraButtonCycle.h"
 #include "game/presentation/CameraTransition.h"
 #include "game/presentation/ChooseDayNight.h"
+#include "engine/ui/Text.h"
+#include "game/presentation/DayNightController.h"
 #include "game/presentation/Sun.h"
 #include "tests/driving/ShippedScene.h"
 
@@ -159,6 +161,47 @@ TEST_F(PresentationSceneTest, AutoStartsByDayAndSwitchesTheLampsOnAtDusk) {
     frames(1);
     EXPECT_FALSE(lampsShining());
     EXPECT_FALSE(stationLamps()->emissionEnabled());
+}
+
+TEST_F(PresentationSceneTest, TheYardRunsItsTrainAndItsButtonsStepTheSwitchersAndToggleTheScenery) {
+    std::string error;
+    ASSERT_TRUE(rt.loadSceneNow("presentation-yard", error)) << error;
+    run(0.1f);
+    Object* loco = scene().findWithTag("player_engine");
+    ASSERT_TRUE(loco);
+    const float startZ = loco->position().z;
+    auto press = [&](const std::string& name) {
+        Object* b = scene().find(name + " Button");
+        ASSERT_TRUE(b && b->getComponent<engine::Button>()) << name;
+        b->getComponent<engine::Button>()->click();
+        run(0.1f);
+    };
+    auto shown = [&](const char* camera) { return scene().find(camera)->getComponent<engine::Camera>()->enabled(); };
+    EXPECT_TRUE(shown("Top Camera"));
+    press("Cameras");
+    EXPECT_FALSE(shown("Top Camera"));
+    EXPECT_TRUE(loco->findChild("Cab Camera")->getComponent<engine::Camera>()->enabled());
+    press("Cameras");
+    EXPECT_TRUE(shown("Glide Camera"));
+    EXPECT_TRUE(shown("Inset Back Camera"));
+    press("Inset");
+    EXPECT_FALSE(shown("Inset Back Camera"));
+    EXPECT_TRUE(shown("Inset Driver Camera"));
+
+    Object* trees = scene().find("Trees");
+    ASSERT_TRUE(trees);
+    press("Trees");
+    EXPECT_FALSE(trees->activeSelf());
+    EXPECT_FALSE(scene().find("Trees Check"));
+    press("Trees");
+    EXPECT_TRUE(trees->activeSelf());
+
+    auto* clock = scene().findComponent<DayNightController>();
+    ASSERT_TRUE(clock && clock->clock);
+    const float time = clock->time;
+    run(10);
+    EXPECT_NEAR(clock->time - time, 10 * clock->speed, clock->speed * 0.5f);
+    EXPECT_GT(loco->position().z - startZ, 30) << "the train runs by itself";
 }
 
 // Mean brightness of the 3D picture (0..255) and the share of its pixels that are lamp-bright.

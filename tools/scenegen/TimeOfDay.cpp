@@ -34,7 +34,9 @@ std::shared_ptr<engine::Material> nightSky(AssetSink& sink) {
                               {"skyBottomColor", "#07080b"}, {"skyExponent", 1.6}, {"skyStars", 1.0}});
 }
 
-std::shared_ptr<engine::Material> autoSky(AssetSink& sink, const engine::Material& day) {
+}  // namespace
+
+std::shared_ptr<engine::Material> skyFollowingTheSun(AssetSink& sink, const engine::Material& day) {
     auto hex = [](const Color& c) {
         char text[8];
         std::snprintf(text, sizeof text, "#%02x%02x%02x", int(std::lround(c.r * 255)), int(std::lround(c.g * 255)),
@@ -54,6 +56,8 @@ std::shared_ptr<engine::Material> autoSky(AssetSink& sink, const engine::Materia
                               {"skyDuskColor", "#f2884a"},
                               {"skyStars", 1.0}});
 }
+
+namespace {
 
 const Color kSunRise{0.64f, 0.62f, 0.58f, 1};  // the automatic sun by day, and the day's ambient light
 
@@ -125,7 +129,7 @@ void addTimeOfDay(engine::Scene& scene, AssetSink& sink) {
     choose->_stationEmissionMat = lamps;
 
     // As authored: the automatic time of day, by day.
-    environment->skybox = autoSky(sink, *daySky);
+    environment->skybox = skyFollowingTheSun(sink, *daySky);
     environment->ambientMode = engine::AmbientMode::Flat;
     environment->ambientColor = kSunRise;
     environment->fogColorFromSky = true;

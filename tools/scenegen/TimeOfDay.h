@@ -13,4 +13,7 @@ namespace railcab::world {
 // For a scene that holds the lights' "Sun" and "Render Settings".
 void addTimeOfDay(engine::Scene& scene, AssetSink& sink);
 
+// A sky with `day`'s colours by day that turns through dusk to a starry night as the main light sets.
+std::shared_ptr<engine::Material> skyFollowingTheSun(AssetSink& sink, const engine::Material& day);
+
 }  // namespace railcab::world

@@ -14,6 +14,7 @@
 #include "tools/scenegen/RouteParser.h"
 #include "tools/scenegen/RouteScene.h"
 #include "tools/scenegen/TrainBuilder.h"
+#include "tools/scenegen/PresentationYard.h"
 #include "tools/scenegen/TimeOfDay.h"
 #include "tools/scenegen/TrackYard.h"
 #include "tools/scenegen/TrainGallery.h"
@@ -117,7 +118,8 @@ bool writeTrains(const fs::path& fleetFile, const fs::path& out, std::string& er
         if (!writeTemplate(t, "locomotive", buildLocomotive, out, error)) return false;
     for (const TrainLook& t : fleet.coachSets)
         if (!writeTemplate(t, "coach-set", buildCoachSet, out, error)) return false;
-    return writeTrainGalleries(fleet, [&](engine::Scene& s, const AssetSink& sink) { return writeScene(s, sink, out, error); });
+    SceneWriter write = [&](engine::Scene& s, const AssetSink& sink) { return writeScene(s, sink, out, error); };
+    return writeTrainGalleries(fleet, write) && writePresentationYard(fleet, write);
 }
 
 // The track yard, the track system's demonstration scene (TrackYard.h).
