@@ -99,31 +99,39 @@ TEST_F(PresentationSceneTest, EveryBridgeHasABridgeCameraPerTrack) {
     for (BridgeCameraON* b : bridges) EXPECT_TRUE(b->_cameraTransition) << b->object().name();
 }
 
-TEST_F(PresentationSceneTest, ADriveOverTheFirstBridgeHandsTheViewToTheBridgeCameraOnceAndBack) {
-    load(1, "DAY");
+// Journey 7 runs south on track B from Bristol East over the second bridge, with no stop before it.
+TEST_F(PresentationSceneTest, ADriveOverABridgeHandsTheViewToTheBridgeCameraOnceAndBack) {
+    load(7, "DAY");
     auto* cab = scene().findComponent<SpeedController>();
     auto* rig = scene().findComponent<CameraTransition>();
     Object* engine = scene().findWithTag("player_engine");
+    BridgeCameraON* bridge = nullptr;
+    for (BridgeCameraON* b : scene().findComponents<BridgeCameraON>())
+        if (!bridge || glm::distance(b->object().position(), engine->position()) <
+                           glm::distance(bridge->object().position(), engine->position()))
+            bridge = b;
+    ASSERT_TRUE(bridge);
     cab->_mySpeedSlider->setValue(cab->_mySpeedSlider->maxValue);
     engine::LogCapture log;
-    // Chainage 5200 lies at z 4750; the train starts near z -100.
     int framesRun = 0;
-    while (log.count("Get Active Camera Details befor minus 3") == 0 && framesRun < 60 * 400) {
-        frames(60);
-        framesRun += 60;
+    while (!log.contains("Get Active Camera Details befor minus") && framesRun < 60 * 300) {
+        frames(30);
+        framesRun += 30;
     }
-    ASSERT_TRUE(log.contains("Get Active Camera Details befor minus")) << "no bridge camera by z " << engine->position().z;
-    EXPECT_NEAR(engine->position().z, 4750, 60);
+    ASSERT_TRUE(log.contains("Get Active Camera Details befor minus")) << "no bridge camera by " << engine->position().z;
+    EXPECT_LT(glm::distance(engine->position(), bridge->object().position()), 60);
     EXPECT_EQ(rig->_stopCamFollow, 0);
     const engine::Vec3 standing = rig->object().position();
     EXPECT_LT(standing.y, engine->position().y) << "down in the valley";
     // The train crosses, leaves the camera 200 u behind, and the follow view comes back.
-    while (glm::distance(rig->object().position(), standing) < 1 && framesRun < 60 * 500) {
+    while (glm::distance(rig->object().position(), standing) < 1 && framesRun < 60 * 400) {
         frames(30);
         framesRun += 30;
     }
+    EXPECT_GT(glm::distance(engine->position(), standing), 200);
     EXPECT_EQ(rig->_stopCamFollow, 1);
-    EXPECT_EQ(log.count("Get Active Camera Details befor minus 3"), 1);
+    frames(600);
+    EXPECT_EQ(log.count("Get Active Camera Details befor minus 3"), 1) << "once";
 }
 
 TEST_F(PresentationSceneTest, EachTimeOfDayShinesItsLampsAndGlow) {

@@ -14,7 +14,7 @@
 namespace railcab::world {
 namespace {
 
-constexpr float kButtonSize = 88;
+constexpr float kButtonSize = 80;  // as the pause button
 // The pause button takes the top-right corner; the camera button stands to its left.
 const engine::Vec2 kCameraButtonAt{-24 - kButtonSize - 16, -24};
 

@@ -27,6 +27,7 @@
 #include "game/track/TrackSourceMeshes.h"
 #include "tools/scenegen/DrivingHud.h"
 #include "tools/scenegen/DrivingScene.h"
+#include "tools/scenegen/HudKit.h"
 #include "tools/scenegen/Palette.h"
 #include "tools/scenegen/TimeOfDay.h"
 
@@ -210,7 +211,7 @@ CameraSelection* insetCameras(engine::Scene& s, const Train& t) {
 // A button with a label, and optionally a check mark that ShowCrops shows and hides.
 engine::Button* labelled(engine::Scene& s, Object* hud, const std::string& name, engine::Vec2 at, engine::Icon icon,
                          const engine::EventBinding& click, Object** check = nullptr) {
-    engine::Button* b = roundButton(s, name + " Button", hud, {0, 1}, at, 64, icon, "");
+    engine::Button* b = hud::roundButton(s, name + " Button", hud, {0, 1}, at, 64, icon, "");
     b->object().getComponent<engine::Image>()->color = {0.2f, 0.25f, 0.33f, 0.95f};
     b->onClick.push_back(click);
     Object* text = s.createObject(name + " Label", &b->object());
@@ -236,7 +237,7 @@ engine::Button* labelled(engine::Scene& s, Object* hud, const std::string& name,
     return b;
 }
 
-void hud(engine::Scene& s, CameraActive* active, CameraSelection* inset, ShowCrops* crops, DayNightController* day) {
+void yardHud(engine::Scene& s, CameraActive* active, CameraSelection* inset, ShowCrops* crops, DayNightController* day) {
     Object* hud = s.createObject("Yard HUD");
     hud->setActive(false);
     hud->addComponent<engine::Canvas>();
@@ -303,7 +304,7 @@ bool writePresentationYard(const Fleet& fleet, const SceneWriter& write) {
     crops->greenCrops = f.green;
     crops->yellowCrops = f.yellow;
     crops->tree = f.trees;
-    hud(s, active, inset, crops, day);
+    yardHud(s, active, inset, crops, day);
     return write(s, sink);
 }
 
