@@ -31,6 +31,7 @@
 #include "engine/platform/prefs/PreferenceStore.h"
 #include "engine/platform/prefs/Prefs.h"
 #include "engine/render/RenderService.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiService.h"
 #include "game/data/JourneyCatalogue.h"
@@ -149,6 +150,10 @@ int main(int argc, char** argv) {
         }
         rt.frame(kFrame);
         engine::Scene& scene = rt.activeScene();
+        // The level opens with the pantograph to raise; raised, the cab's controls come up.
+        if (engine::Object* pantograph = scene.find("Pantograph Button"))
+            if (auto* b = pantograph->getComponent<engine::Button>()) b->click();
+        run(rt, 0.5f);
         auto* cab = scene.findComponent<SpeedController>();
         auto* button = scene.findComponent<CameraButtonCycle>();
         if (!cab || !button) {

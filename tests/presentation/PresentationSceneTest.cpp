@@ -56,7 +56,11 @@ protected:
     }
     engine::Scene& scene() { return rt.activeScene(); }
     std::vector<engine::Light*> headLamps() {
-        return scene().findWithTag("player_engine")->getComponentsInChildren<engine::Light>(true);
+        std::vector<engine::Light*> lamps;
+        for (engine::Light* l : scene().findWithTag("player_engine")->getComponentsInChildren<engine::Light>(true))
+            if (l->type == engine::LightType::Spot) lamps.push_back(l);
+        EXPECT_EQ(lamps.size(), 2u);
+        return lamps;
     }
     bool lampsShining() {
         std::vector<engine::Light*> lamps = headLamps();

@@ -7,6 +7,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "game/track/TrackCart.h"
 #include "tests/world/WorldAssets.h"
 
@@ -34,11 +35,14 @@ void expectLocomotive(engine::Object& root, const std::string& name) {
     std::set<std::string> tags = tagsBelow(root);
     for (const char* t : {"engine_top_target", "driver_outer_target", "engine_sound_tag", "driver_cam"})
         EXPECT_TRUE(tags.count(t)) << name << " lacks " << t;
-    // Two spot-light head lamps; the first one's object holds both, so that one switch turns both.
+    // Two spot-light head lamps first (the time of day switches the first two lights); the first one's object
+    // holds both, so that one switch turns both. Then the cab's lamp, which follows the lit windows.
     std::vector<engine::Light*> lights = root.getComponentsInChildren<engine::Light>(true);
-    ASSERT_EQ(lights.size(), 2u) << name;
-    for (engine::Light* l : lights) EXPECT_EQ(l->type, engine::LightType::Spot) << name;
+    ASSERT_EQ(lights.size(), 3u) << name;
+    for (int i : {0, 1}) EXPECT_EQ(lights[std::size_t(i)]->type, engine::LightType::Spot) << name;
     EXPECT_TRUE(lights[1]->object().isChildOf(lights[0]->object())) << name;
+    ASSERT_TRUE(lights[2]->emissionSource) << name;
+    EXPECT_EQ(lights[2]->emissionSource->path(), "materials/world/window.material.json") << name;
 }
 
 void expectCoachSet(engine::Object& root, const std::string& name) {

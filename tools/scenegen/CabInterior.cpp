@@ -1,6 +1,8 @@
 #include "tools/scenegen/CabInterior.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "tools/scenegen/NightLights.h"
 #include "tools/scenegen/Palette.h"
 
 namespace railcab::world {
@@ -67,6 +69,15 @@ void addCabInterior(engine::Scene& s, engine::Object* locomotive, const TrainLoo
     engine::Object* cab = place(s, locomotive, "Cab Interior");
     addMesh(*cab, sink.mesh(prefix + "/cab.glb", interiorMesh(shape)),
             sink.material("materials/world/vertex-colour.material.json", glm::vec4(1)), false);
+
+    // A dim lamp over the desk that comes on with the lit windows at night, so the cab is not black.
+    engine::Object* lamp = place(s, cab, "Cab Lamp", {shape.eye.x + 0.4f, shape.ceiling - 0.2f, shape.front - 0.6f});
+    auto* light = lamp->addComponent<engine::Light>();
+    light->type = engine::LightType::Point;
+    light->color = {1, 0.86f, 0.62f, 1};
+    light->intensity = 0.6f;
+    light->range = 2.6f;
+    light->emissionSource = windowMaterial(sink);
 
     engine::Object* eye = place(s, cab, "Cab Camera", shape.eye, glm::quat(1, 0, 0, 0), "driver_cam");
     auto* camera = eye->addComponent<engine::Camera>();
