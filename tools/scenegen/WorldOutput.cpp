@@ -15,7 +15,6 @@
 #include "tools/scenegen/RouteScene.h"
 #include "tools/scenegen/TrainBuilder.h"
 #include "tools/scenegen/PresentationYard.h"
-#include "tools/scenegen/TimeOfDay.h"
 #include "tools/scenegen/TrackYard.h"
 #include "tools/scenegen/TrainGallery.h"
 
