@@ -174,17 +174,11 @@ void buildSwitches(engine::Scene& scene, const LineGeometry& g, const BuiltLine&
 
 // A buffer stop at the end of each siding, clear of the last piece's free end.
 void buildSidingBlocks(engine::Scene& scene, const LineGeometry& g, AssetSink& sink, const std::string& prefix,
-                       engine::Object* common, ObjectRefs& named) {
+                       engine::Object* common) {
     for (const BranchDef& b : g.line().branches) {
         if (b.ends != BranchDef::End::Block) continue;
-        ItemDef item;
-        item.kind = "block";
-        item.track = b.track;
-        item.where = b.where;
-        const double length = g.branchAlignment(b).length();
-        ItemContext c{scene, g, *g.line().track(b.track), item, common, sink, prefix, g.branchPose(b, length - 8), 1,
-                      "block Branch " + b.name, named};
-        itemBuilder(item)(c);
+        buildBlock(scene, common, "block Branch " + b.name, g.branchPose(b, g.branchAlignment(b).length() - 8), 1, sink,
+                   prefix);
     }
 }
 
@@ -393,7 +387,7 @@ DrivingSceneResult buildDrivingScene(engine::Scene& scene, const LineGeometry& g
     for (size_t g = 0; g < groups.size(); ++g) folders.push_back(Json::object());
     buildItems(scene, geometry, sink, assetPrefix, groups, common, named, folders);
     buildSwitches(scene, geometry, result.line, groups, folders);
-    buildSidingBlocks(scene, geometry, sink, assetPrefix, common, named);
+    buildSidingBlocks(scene, geometry, sink, assetPrefix, common);
 
     engine::Object* journeys = place(scene, top, "Journeys");
     Json list = Json::array();
