@@ -33,6 +33,15 @@ private:
     PcmSamples pcm_;
 };
 
+}  // namespace engine
+
+// A clip that is missing or cannot be decoded leaves its field empty with one logged line: the source that
+// would have played it stays silent, and the scene still loads.
+template <>
+struct engine::OptionalAsset<engine::AudioClip> : std::true_type {};
+
+namespace engine {
+
 // Loader for the asset database (".wav", ".ogg"): reads the file, names the clip after the file's stem.
 std::shared_ptr<Asset> loadAudioClipFile(const std::string& path, std::string& error);
 

@@ -3,11 +3,15 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "engine/audio/AudioListener.h"
@@ -21,6 +25,32 @@ AudioService* gCurrent = nullptr;
 
 constexpr float kTeleportSpeed = 1000;  // u/s; a faster jump is a teleport and gets no Doppler shift
 constexpr float kMinPitch = 0.01f;      // OpenAL rejects a pitch of 0
+
+// ALSA's error handler: its complaints go to the debug log instead of stderr.
+void alsaToDebugLog(const char* file, int line, const char* function, int err, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    Log::debug(std::string("ALSA: ") + text + " (" + file + ":" + std::to_string(line) + " " + function +
+               (err ? ", error " + std::to_string(err) : std::string()) + ")");
+}
+
+// Without a sound card OpenAL Soft and the ALSA library it loads print about ten lines of their own on stderr
+// before the engine's one line. OpenAL is quietened through its log level (unless the user chose one), ALSA
+// through its error handler, looked up by name so that the engine does not need ALSA to build or run.
+void quietenSoundLibraries() {
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);  // kept open: the handler stays installed
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(alsaToDebugLog);
+}
 
 // Engine frame (left-handed, +Z forward) to OpenAL's listener frame (right-handed, -Z forward).
 std::array<ALfloat, 3> toAl(const Vec3& v) { return {v.x, v.y, -v.z}; }
@@ -345,6 +375,7 @@ AudioService::AudioService(Output output) : impl_(std::make_unique<Impl>()) {
     assert(!gCurrent && "only one AudioService may exist at a time");
     gCurrent = this;
     if (output == Output::Silent) return;
+    quietenSoundLibraries();
     if (!impl_->open(output)) {
         impl_->close();
         Log::warning("Audio: no output device, running silent");

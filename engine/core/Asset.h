@@ -3,6 +3,7 @@
 // audio clips, templates. Assets are shared (std::shared_ptr); the path is empty for assets made in code.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 
 namespace engine {
@@ -19,6 +20,12 @@ private:
     std::string path_;
     std::string name_;
 };
+
+// Asset kinds whose references fail softly: a reference that cannot be loaded logs one line naming the file
+// and reads as null, instead of refusing the whole scene (a missing sound leaves its source silent). Specialise
+// it beside the asset class, so every field of that kind sees it.
+template <class A>
+struct OptionalAsset : std::false_type {};
 
 // Finds assets by path while a scene file is read. engine/assets provides the real one.
 class AssetResolver {

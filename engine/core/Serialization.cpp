@@ -135,6 +135,28 @@ void FieldCodec<Quat>::read(Quat& q, const Json& j, ReadContext&) {
     q = Quat(xyzw[3], xyzw[0], xyzw[1], xyzw[2]);
 }
 
+Json FieldCodec<AnimationCurve>::write(const AnimationCurve& c, WriteContext&) {
+    Json keys = Json::array();
+    for (const Keyframe& k : c.keys())
+        keys.push_back(Json::array({floatJson(k.time), floatJson(k.value), floatJson(k.inTangent), floatJson(k.outTangent)}));
+    return keys;
+}
+
+void FieldCodec<AnimationCurve>::read(AnimationCurve& c, const Json& j, ReadContext&) {
+    if (j.is_null()) {
+        c = AnimationCurve();
+        return;
+    }
+    if (!j.is_array()) throw FieldError("expected a list of keys [time, value, inTangent, outTangent], got " + describe(j));
+    std::vector<Keyframe> keys;
+    for (const Json& key : j) {
+        float k[4];
+        readFloats(key, k, 4, "a key [time, value, inTangent, outTangent]");
+        keys.push_back({k[0], k[1], k[2], k[3]});
+    }
+    c = AnimationCurve(std::move(keys));
+}
+
 void FieldCodec<Color>::read(Color& c, const Json& j, ReadContext&) {
     if (j.is_string()) {
         if (!parseHexColour(j.get<std::string>(), c)) throw FieldError("expected \"#rrggbb\" or \"#rrggbbaa\", got " + describe(j));
@@ -291,6 +313,17 @@ std::shared_ptr<Asset> ReadContext::resolveAsset(const Json& j, std::type_index 
     std::shared_ptr<Asset> a = assets->load(path, type, error);
     if (!a) throw FieldError(error.empty() ? "asset " + inQuotes(path) + " could not be loaded" : error);
     return a;
+}
+
+std::shared_ptr<Asset> ReadContext::resolveOptionalAsset(const Json& j, std::type_index type) {
+    if (!j.is_string() || !assets) return resolveAsset(j, type);
+    std::string error;
+    std::shared_ptr<Asset> a = assets->load(j.get<std::string>(), type, error);
+    if (a) return a;
+    if (reportedAssets_.insert(j.get<std::string>()).second)
+        Log::warning((error.empty() ? "asset " + inQuotes(j.get<std::string>()) + " could not be loaded" : error) +
+                     "; left out");
+    return nullptr;
 }
 
 void WriteContext::assignIds(const Object& root) {

@@ -1,7 +1,7 @@
 #pragma once
 // Reading and writing objects, behaviours and their registered fields as JSON (the scene/prefab format of
 // docs/scene-format.md), and the FieldCodec<T> that converts one field type. Supported field types:
-// bool, int, float, double, std::string, Vec2/3/4, Quat, Color, registered enums, Ref<Object>, Ref<T> for a
+// bool, int, float, double, std::string, Vec2/3/4, Quat, Color, AnimationCurve, registered enums, Ref<Object>, Ref<T> for a
 // behaviour type T, std::shared_ptr<A> for an Asset type A (by path), registered records by value or by
 // std::shared_ptr (shared reference), std::vector of any of these, OpArg and EventBinding.
 // Add a specialisation of FieldCodec for a new kind of field.
@@ -9,8 +9,10 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Asset.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -51,6 +53,9 @@ public:
     Object* resolveObject(const Json& j) const;
     // null, "path" (loaded through `assets`) or {"external": n}. Throws FieldError.
     std::shared_ptr<Asset> resolveAsset(const Json& j, std::type_index type) const;
+    // The same for an OptionalAsset kind: a path that cannot be loaded logs one warning (once per path for
+    // this context) and gives null. A value of the wrong shape still throws.
+    std::shared_ptr<Asset> resolveOptionalAsset(const Json& j, std::type_index type);
 
 private:
     struct Deferred {
@@ -60,6 +65,7 @@ private:
     std::unordered_map<std::string, Object*> ids_;
     std::vector<Deferred> deferred_;
     std::string objectId_, field_;
+    std::unordered_set<std::string> reportedAssets_;  // optional assets already logged as missing
 };
 
 class WriteContext {
@@ -185,6 +191,13 @@ struct FieldCodec<Color> {
     }
     static void read(Color& c, const Json& j, ReadContext&);
 };
+// Curves are a list of keys [time, value, inTangent, outTangent]; null or [] is an empty curve.
+template <>
+struct FieldCodec<AnimationCurve> {
+    static const char* kind() { return "curve"; }
+    static Json write(const AnimationCurve& c, WriteContext&);
+    static void read(AnimationCurve& c, const Json& j, ReadContext&);
+};
 template <>
 struct FieldCodec<OpArg> {
     static const char* kind() { return "argument"; }
@@ -277,7 +290,8 @@ struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, 
     static const char* kind() { return "asset reference"; }
     static Json write(const std::shared_ptr<A>& a, WriteContext& ctx) { return ctx.assetRef(a); }
     static void read(std::shared_ptr<A>& a, const Json& j, ReadContext& ctx) {
-        std::shared_ptr<Asset> found = ctx.resolveAsset(j, typeid(A));
+        std::shared_ptr<Asset> found =
+            OptionalAsset<A>::value ? ctx.resolveOptionalAsset(j, typeid(A)) : ctx.resolveAsset(j, typeid(A));
         a = std::dynamic_pointer_cast<A>(found);
         if (found && !a) throw FieldError("asset \"" + found->path() + "\" is not of the type this field holds");
     }

@@ -43,6 +43,7 @@ public:
     Stop stop;
     std::shared_ptr<Stop> shared;
     std::vector<int> numbers;
+    engine::AnimationCurve curve;
     std::vector<engine::Ref<engine::Object>> targets;
     std::vector<Stop> stops;
     engine::EventBinding onPress;
@@ -103,6 +104,7 @@ inline void registerKinds(engine::TypeRegistry& r) {
         .field("stop", &Every::stop)
         .field("shared", &Every::shared)
         .field("numbers", &Every::numbers)
+        .field("curve", &Every::curve)
         .field("targets", &Every::targets)
         .field("stops", &Every::stops)
         .field("onPress", &Every::onPress)

@@ -40,6 +40,8 @@ const BrokenCase kBroken[] = {
      "cab", "Every.count", "expected a whole number, got the text \"three\""},
     {"WrongVectorLength", R"({"format": 1, "objects": [{"id": "cab", "components": [{"type": "Every", "fields": {"v3": [1, 2]}}]}]})",
      "cab", "Every.v3", "expected [x, y, z]"},
+    {"CurveKeyOfThreeNumbers", R"({"format": 1, "objects": [{"id": "cab", "components": [{"type": "Every", "fields": {"curve": [[0, 1, 0, 0], [1, 2, 0]]}}]}]})",
+     "cab", "Every.curve", "expected a key [time, value, inTangent, outTangent]"},
     {"WrongListElement", R"({"format": 1, "objects": [{"id": "cab", "components": [{"type": "Every", "fields": {"numbers": [1, "x"]}}]}]})",
      "cab", "Every.numbers", "element 1: expected a whole number"},
     {"UnknownRecordField",

@@ -62,6 +62,7 @@ protected:
         a->stop = {"Depot", 12.5f, rig};
         a->shared = std::make_shared<test::Stop>(test::Stop{"Shared", 1, arm});
         a->numbers = {1, 2, 3};
+        a->curve = AnimationCurve({{0, 0, 0, 2}, {0.5f, 0.75f, 0.1f, -0.2f}});
         a->targets = {rig, nullptr, arm2};
         a->stops = {{"A", 1, arm}, {"B", 2, nullptr}};
         a->onPress = {arm2, "Every", "Add", 3};
@@ -124,6 +125,7 @@ TEST_F(SerializationTest, EveryFieldKindSurvivesAFile) {
     ASSERT_TRUE(a->shared);
     EXPECT_EQ(a->shared->marker.get(), arm);
     EXPECT_EQ(a->numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(a->curve, AnimationCurve({{0, 0, 0, 2}, {0.5f, 0.75f, 0.1f, -0.2f}}));
     ASSERT_EQ(a->targets.size(), 3u);
     EXPECT_EQ(a->targets[0].get(), rig);
     EXPECT_EQ(a->targets[1].get(), nullptr);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <unistd.h>
+
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Serialization.h"
 #include "tests/audio/AudioTestScene.h"
 
@@ -83,6 +87,46 @@ TEST(AudioTypes, OperationsAreBoundByName) {
     EXPECT_TRUE(s->isPlaying());
     EXPECT_TRUE(registry.call(*s, "stop"));
     EXPECT_FALSE(s->isPlaying());
+}
+
+// A missing or undecodable clip leaves its sources silent with one warning per file; the scene still loads.
+TEST(AudioTypes, AClipThatCannotBeLoadedLeavesItsSourcesSilentWithOneLineNamingTheFile) {
+    namespace fs = std::filesystem;
+    engine::registerAudioTypes(engine::TypeRegistry::instance());
+    const fs::path root = fs::temp_directory_path() / ("railcab-clips-" + std::to_string(::getpid()));
+    fs::create_directories(root / "audio");
+    ASSERT_TRUE(testsounds::writeFile((root / "audio/garbage.wav").string(), {'n', 'o', 'p', 'e', 0, 0, 0, 0}));
+    ASSERT_TRUE(testsounds::writeFile((root / "audio/horn.wav").string(), testsounds::wav(testsounds::sine(440, 0.2f, 1, 22050), {})));
+    engine::AssetDatabase assets;
+    assets.addRoot(root);
+    assets.registerLoader(".wav", [](const engine::AssetFile& f, std::string& error) -> std::shared_ptr<engine::Asset> {
+        return engine::AudioClip::decode(std::vector<std::uint8_t>(f.bytes.begin(), f.bytes.end()), error);
+    });
+    engine::Json doc = {{"objects", engine::Json::array()}};
+    const std::pair<const char*, const char*> sources[] = {
+        {"a", "audio/missing.wav"}, {"b", "audio/garbage.wav"}, {"c", "audio/garbage.wav"}, {"d", "audio/horn.wav"}};
+    for (auto [id, clip] : sources)
+        doc["objects"].push_back({{"id", id}, {"components", {{{"type", "AudioSource"}, {"fields", {{"clip", clip}}}}}}});
+
+    AudioTestScene world{engine::AudioService::Output::Silent};
+    engine::LogCapture log;
+    engine::ReadContext in;
+    in.assets = &assets;
+    auto roots = engine::readObjects(world.scene(), doc, in);
+    fs::remove_all(root);
+
+    ASSERT_EQ(roots.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        auto* s = roots[std::size_t(i)]->getComponent<AudioSource>();
+        EXPECT_FALSE(s->clip);
+        s->play();
+        EXPECT_FALSE(s->isPlaying());
+    }
+    EXPECT_TRUE(roots[3]->getComponent<AudioSource>()->clip);
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_NE(log.lines()[0].text.find("audio/missing.wav"), std::string::npos) << log.lines()[0].text;
+    EXPECT_NE(log.lines()[1].text.find("audio/garbage.wav"), std::string::npos) << log.lines()[1].text;
+    for (const auto& line : log.lines()) EXPECT_EQ(line.level, engine::LogLevel::Warning);
 }
 
 }  // namespace
