@@ -7,7 +7,12 @@
 // for the next-station announcement, the completion and crash handlers play their sounds, the crossing
 // triggers ring the bell, and the crossings read `_hornPlayDetact`. Every source may be missing from a scene;
 // an operation on a missing source does nothing.
+//
+// Start-up sets the master volume from "SOUND_VOLUME", finds the player's locomotive (built by the train
+// assembler at wake-up), announces the start station and picks the horn for the locomotive slot. The
+// per-frame rules run after all other per-frame work, so they see this frame's brake flag and speed.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -24,10 +29,14 @@ public:
     using Clips = std::vector<std::shared_ptr<engine::AudioClip>>;
 
     // --- scene ---
-    Clips _allStationAudioClip;   // station announcements
+    Clips _allStationAudioClip;   // station announcements; the first one is also the next-station default
     Clips _allSpeedSourceClip;    // running sound, speed bands 0..4
     Clips _DiseleAudioClips;      // running sound, bands 0..4, of locomotive slot 1
     Clips _allHornAudioClip;      // horn clips 0..2
+    // Spoken "the next station is ..." of station number n at index n - 1 (empty where a number has none).
+    // The next-station announcement names the station it plays at; without a clip it falls back to the first
+    // of `_allStationAudioClip`.
+    Clips _stationNameClips;
     engine::Ref<engine::AudioSource> _hornSound;
     engine::Ref<engine::AudioSource> _crossingSound;
     engine::Ref<engine::AudioSource> _crashSound;
@@ -54,12 +63,44 @@ public:
     // --- bound operations ---
     void HornPressedON();   // the horn button's pointer down: volume 1, held
     void HornPressedOFF();  // its pointer up: the horn fades out
+    void PlayHornSound();   // while held: sounds the horn, and marks it when inside a road-crossing zone
     void PlayCrossingSound();
     void CrashSound();
     void LevelCompleteSound();
     void PlayScreatchSound();
+    // The station approach of station `station` (1..8): the announcement from that station's platform.
+    void NextStationAudioSourcePositionChange(int station);
+    void StationAudioSourcePositionChange();  // the announcement to the journey's start station
+    void AnnoucementClipChange();             // the start-of-level announcement, played
+    void ChangeHornClip();                    // the horn clip of the locomotive slot
+    void SpeedClipChange();                   // the running sound's band for `_magnitude`
+
+    void start() override;
+    void lateUpdate() override;
+
+    // --- the rules' tables, for the scene and the tests ---
+    // Where the announcement stands at the start of journey `journey` (u); none: it stays where the scene put it.
+    static std::optional<engine::Vec3> startStationPosition(int journey);
+    // Where station `station`'s announcement plays (u); none outside 1..8.
+    static std::optional<engine::Vec3> stationPosition(int station);
+    // The running sound at speed `v` (u/s): whether the band sets the source's enabled state, its volume and
+    // clip index. None at 55 u/s and above, where the last band's setting is kept.
+    struct RunningBand {
+        std::optional<bool> enabled;  // none: left as it is
+        std::optional<float> volume;  // none (with no clip) below 3 u/s, where the source is only disabled
+        int clip = -1;                // index into the band list; -1: none
+    };
+    static std::optional<RunningBand> runningBand(float v);
+    // Horn clip index of a locomotive slot; -1 keeps the source's own clip.
+    static int hornClipForSlot(int slot);
 
 private:
+    // The locomotive slot of the selection: "SELECTED_TRAIN" in quick play, "DEFAULT_SELECT_TRAIN_ENGINE" from
+    // the journey list; none when "QUICK_PLAY" is neither.
+    static std::optional<int> selectedSlot();
+    void updateIdle(float v);
+    void updateHorn();
+    void updateSqueal(float v);
     // Plays `source` unless it is missing or already playing.
     static void playOnce(engine::AudioSource* source);
 };

@@ -17,11 +17,13 @@
 #include "game/track/TouchSwitch.h"
 #include "game/track/Track.h"
 #include "game/track/TrackCart.h"
+#include "game/track/TrackCartSound.h"
 #include "game/track/TrackSourceMeshes.h"
 #include "game/track/TrackSwitcher.h"
 #include "game/track/TrainSwitch.h"
 #include "game/track/TrainSwitchBoundary.h"
 #include "game/track/TriggerTrackSwitch.h"
+#include "game/track/WheelSpin.h"
 
 namespace Oxbrin::Track {
 
@@ -176,6 +178,18 @@ void registerTrackTypes(engine::TypeRegistry& r) {
 
     registerSwitchTypes(r);
     registerYardTypes(r);
+
+    r.record<CartSoundClipInfo>("Oxbrin.Track.CartSoundClipInfo")
+        .field("clip", &CartSoundClipInfo::clip)
+        .field("referenceSpeedPercent", &CartSoundClipInfo::referenceSpeedPercent)
+        .field("speedScale", &CartSoundClipInfo::speedScale)
+        .field("volumeVsSpeed", &CartSoundClipInfo::volumeVsSpeed);
+    r.type<TrackCartSound>("Oxbrin.Track.TrackCartSound")
+        .field("maxSpeed", &TrackCartSound::maxSpeed)
+        .field("rotationAmplification", &TrackCartSound::rotationAmplification)
+        .field("accelerationAmplification", &TrackCartSound::accelerationAmplification)
+        .field("clips", &TrackCartSound::clips);
+    r.type<WheelSpin>("Oxbrin.Track.WheelSpin").field("wheelRadius", &WheelSpin::wheelRadius);
 }
 
 }  // namespace Oxbrin::Track
