@@ -15,6 +15,7 @@ PACKAGES=(
   clang-14
   libclang-rt-14-dev
   llvm-14
+  espeak-ng
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -321,7 +322,8 @@ void buildControllers(engine::Scene& scene, const Json& journeys, const Json& gr
         limits.push_back(folder(g, "speedLimits"));
         signals.push_back(folder(g, "signals"));
     }
-    // The train assembler and the cab controller come with the cab (DrivingCab.h).
+    // The train assembler and the cab controller come with the cab (DrivingCab.h), the sound manager with the
+    // level's sound (LevelSound.h).
     engine::Object* root = place(scene, nullptr, "Level Controllers");
     addController(*place(scene, root, "Level Time and XP"), "LevelTimer", stops, names);
     // Measures the journey with the most stops through them; the figures are in the debug log at level start.
@@ -342,7 +344,6 @@ void buildControllers(engine::Scene& scene, const Json& journeys, const Json& gr
                    {"_ADSingnal", signals[3]}},
                   names);
     addController(*place(scene, root, "GameController"), "GameController", Json::object(), names);
-    addController(*place(scene, root, "Sound Manager All Sources"), "SoundManager", Json::object(), names);
     addController(*place(scene, root, "TrainSwitch"), "Oxbrin.Track.TrainSwitch", Json::object(), names);
     // The blast and the rest of the level's objects and HUD are added with the cab (LevelPanels.h).
 }
@@ -366,6 +367,7 @@ void buildLights(engine::Scene& scene, AssetSink& sink, const glm::vec3& cameraA
                                    glm::quat(glm::radians(glm::vec3(8, 18, 0))), "MainCamera");
     auto* cam = camera->addComponent<engine::Camera>();
     cam->farClip = 3000;
+    camera->addComponent<engine::AudioListener>();
 }
 
 DrivingSceneResult buildDrivingScene(engine::Scene& scene, const LineGeometry& geometry, AssetSink& sink,

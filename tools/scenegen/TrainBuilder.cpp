@@ -15,6 +15,7 @@
 #include "game/track/TrackCart.h"
 #include "tools/scenegen/CabInterior.h"
 #include "tools/scenegen/NightLights.h"
+#include "game/track/WheelSpin.h"
 #include "tools/scenegen/Palette.h"
 #include "tools/scenegen/RouteTypes.h"
 
@@ -50,12 +51,20 @@ TrainLook readLook(const std::string& file, const std::string& where, const Json
 glm::quat across() { return glm::angleAxis(float(M_PI) / 2, glm::vec3(0, 0, 1)); }   // cylinders along X
 glm::quat along() { return glm::angleAxis(float(M_PI) / 2, glm::vec3(1, 0, 0)); }    // cylinders along Z
 
-void bogies(MeshBuilder& m, float length) {
+constexpr float kWheelRadius = 0.42f;  // u
+constexpr float kAxleSpread = 0.9f;    // u from a bogie's centre to each of its axles
+
+// The centres of a car's bogies along it (u from the car's centre).
+float bogieAt(float length, float side) { return side * (length / 2 - 3.6f); }
+
+// Bogie frames, and the wheels too when they are part of the body (cars that never roll).
+void bogies(MeshBuilder& m, float length, bool wheels) {
     for (float side : {-1.f, 1.f}) {
-        float z = side * (length / 2 - 3.6f);
+        float z = bogieAt(length, side);
         m.box({{0, 0.25f, z}}, {2.3f, 0.55f, 3.4f}, palette::kDark);
-        for (float dz : {-0.9f, 0.9f})
-            m.cylinder({{-0.8f, 0.42f, z + dz}, across()}, 0.42f, 0.42f, 1.6f, 10, palette::kDark);
+        if (!wheels) continue;
+        for (float dz : {-kAxleSpread, kAxleSpread})
+            m.cylinder({{-0.8f, kWheelRadius, z + dz}, across()}, kWheelRadius, kWheelRadius, 1.6f, 10, palette::kDark);
     }
     m.box({{0, 0.75f, 0}}, {2.9f, 0.45f, length - 0.6f}, palette::kDark);
     for (float side : {-1.f, 1.f}) m.box({{0, 0.9f, side * (length / 2 - 0.2f)}}, {2.2f, 0.35f, 0.4f}, palette::kDark);
@@ -100,10 +109,10 @@ void windscreen(MeshBuilder& m, const glm::vec3& bottom, float width, float heig
     m.quad(bottom + across + up, bottom - across + up, bottom - across, bottom + across, palette::kDark);
 }
 
-std::shared_ptr<engine::Mesh> locomotiveMesh(const TrainLook& t) {
+std::shared_ptr<engine::Mesh> locomotiveMesh(const TrainLook& t, bool wheels) {
     MeshBuilder m;
     float L = kLocomotiveLength;
-    bogies(m, L);
+    bogies(m, L, wheels);
     if (t.kind == "diesel") {
         m.box({{0, 1.0f, L / 2 - 3.2f}}, {3.0f, 3.2f, 3.6f}, t.body);  // cab
         m.box({{0, 4.2f, L / 2 - 3.2f}}, {3.1f, 0.2f, 3.8f}, t.roof);
@@ -135,10 +144,10 @@ std::shared_ptr<engine::Mesh> locomotiveMesh(const TrainLook& t) {
     return m.finish();
 }
 
-std::shared_ptr<engine::Mesh> coachMesh(const TrainLook& t) {
+std::shared_ptr<engine::Mesh> coachMesh(const TrainLook& t, bool wheels) {
     MeshBuilder m;
     float L = kCoachLength;
-    bogies(m, L);
+    bogies(m, L, wheels);
     if (t.kind == "tanker") {
         m.cylinder({{0, 2.5f, -L / 2 + 0.8f}, along()}, 1.45f, 1.45f, L - 1.6f, 14, t.body);
         m.cylinder({{0, 3.8f, 0}}, 0.6f, 0.6f, 0.5f, 10, t.body);
@@ -166,6 +175,30 @@ std::shared_ptr<engine::Mesh> coachMesh(const TrainLook& t) {
     }
     for (float side : {-1.f, 1.f}) m.box({{side * 1.53f, 1.3f, L / 2 - 1.6f}}, {0.06f, 2.6f, 1.0f}, palette::kDark);  // doors
     return m.finish();
+}
+
+// One axle with its two wheels, centred on the axle. A light mark on each wheel's outer face shows it turning.
+std::shared_ptr<engine::Mesh> wheelsetMesh() {
+    MeshBuilder m;
+    const glm::quat outLeft = across(), outRight = glm::angleAxis(-float(M_PI) / 2, glm::vec3(0, 0, 1));
+    m.cylinder({{-0.62f, 0, 0}, outLeft}, kWheelRadius, kWheelRadius, 0.16f, 14, palette::kDark);
+    m.cylinder({{0.62f, 0, 0}, outRight}, kWheelRadius, kWheelRadius, 0.16f, 14, palette::kDark);
+    m.cylinder({{0.62f, 0, 0}, outLeft}, 0.09f, 0.09f, 1.24f, 8, palette::kDark);
+    for (float side : {-1.f, 1.f}) m.box({{side * 0.79f, 0.12f, 0}}, {0.03f, 0.22f, 0.1f}, palette::kSteel);
+    return m.finish();
+}
+
+// The four wheelsets under a rolling car, each turning with the distance the car rolls.
+void wheelsets(engine::Scene& s, engine::Object& car, float length, AssetSink& sink, const std::string& prefix) {
+    auto mesh = sink.mesh(prefix + "/wheelset.glb", wheelsetMesh());
+    auto material = sink.material("materials/world/vertex-colour.material.json", glm::vec4(1));
+    int n = 0;
+    for (float side : {1.f, -1.f})
+        for (float dz : {kAxleSpread, -kAxleSpread}) {
+            engine::Object* w = place(s, &car, "Wheelset " + std::to_string(++n), {0, kWheelRadius, bogieAt(length, side) + dz});
+            addMesh(*w, mesh, material);
+            w->addComponent<Oxbrin::Track::WheelSpin>()->wheelRadius = kWheelRadius;
+        }
 }
 
 // Masses of the cars. The cab drives a train through its route's force blocks, which push every cart with at
@@ -231,8 +264,8 @@ Fleet loadFleet(const std::filesystem::path& file) {
     return f;
 }
 
-std::shared_ptr<engine::Mesh> locomotiveBody(const TrainLook& look) { return locomotiveMesh(look); }
-std::shared_ptr<engine::Mesh> coachBody(const TrainLook& look) { return coachMesh(look); }
+std::shared_ptr<engine::Mesh> locomotiveBody(const TrainLook& look) { return locomotiveMesh(look, true); }
+std::shared_ptr<engine::Mesh> coachBody(const TrainLook& look) { return coachMesh(look, true); }
 
 std::string templateName(const char* kind, const TrainLook& look) {
     return look.bundle.empty() ? std::string(kind) + "-" + std::to_string(look.slot) : look.bundle;
@@ -248,7 +281,8 @@ engine::Object* buildLocomotive(engine::Scene& s, const TrainLook& t, AssetSink&
     auto* running = root->addComponent<engine::AudioSource>();
     running->loop = true;
     running->playOnAwake = false;
-    body(s, root, sink, prefix + "/locomotive.glb", locomotiveMesh(t));
+    body(s, root, sink, prefix + "/locomotive.glb", locomotiveMesh(t, false));
+    wheelsets(s, *root, L, sink, prefix);
     // The right lamp hangs under the left one, so that switching the left lamp's object switches both (the
     // automatic time of day does that at dusk and dawn). Aimed a little down, the beams light the track ahead.
     engine::Object* left = place(s, root, "Head Lamp Left", {-0.9f, 1.7f, L / 2 + 0.1f},
@@ -278,7 +312,7 @@ engine::Object* buildCoachSet(engine::Scene& s, const TrainLook& t, AssetSink& s
     // Child 0 marks where the locomotive goes and is replaced by it.
     engine::Object* placeholder = place(s, root, "Placeholder Locomotive");
     makeCart(*placeholder, kLocomotiveLength, kLocomotiveMass);
-    std::shared_ptr<engine::Mesh> mesh = sink.mesh(prefix + "/coach.glb", coachMesh(t));
+    std::shared_ptr<engine::Mesh> mesh = sink.mesh(prefix + "/coach.glb", coachMesh(t, false));
     auto material = sink.material("materials/world/vertex-colour.material.json", glm::vec4(1));
     std::shared_ptr<engine::Mesh> windows = coachWindows(t);
     if (windows) windows = sink.mesh(prefix + "/coach-windows.glb", windows);
@@ -292,6 +326,7 @@ engine::Object* buildCoachSet(engine::Scene& s, const TrainLook& t, AssetSink& s
         engine::Object* b = place(s, c, "Body");
         addMesh(*b, mesh, material);
         if (windows) addMesh(*place(s, c, "Windows"), windows, windowMaterial(sink), false);
+        wheelsets(s, *c, kCoachLength, sink, prefix);
         coaches.push_back(c);
     }
     for (size_t i = 0; i + 1 < coaches.size(); ++i)

@@ -5,6 +5,7 @@
 // A locomotive is a root tagged "player_engine" with a TrackCart, a Rigidbody, a BoxCollider, its coupling
 // ConfigurableJoint (connected by the assembler), an AudioSource for the running sound, two head lamps, the
 // camera targets "engine_top_target" and "driver_outer_target", and an "engine_sound_tag" object.
+// Every car has four "Wheelset N" children that turn as it rolls (WheelSpin).
 // A coach set is a root tagged "player_train" whose children are all carts: child 0 a placeholder
 // locomotive, then the coaches ("player_coach", the last "player_last_coach"), each coupled to the one
 // behind it; the last coach carries the "back_target" camera target.
@@ -44,7 +45,8 @@ constexpr float kCouplingGap = 1;        // u between two carts
 engine::Object* buildLocomotive(engine::Scene& holder, const TrainLook& look, AssetSink& sink, const std::string& assetPrefix);
 engine::Object* buildCoachSet(engine::Scene& holder, const TrainLook& look, AssetSink& sink, const std::string& assetPrefix);
 
-// The body meshes of a locomotive and of one coach of a set, in the cart's frame (rails at y = 0, facing +Z).
+// The body meshes of a locomotive and of one coach of a set, in the cart's frame (rails at y = 0, facing +Z),
+// wheels included (for cars that stand still; the templates' carts have wheelsets of their own that turn).
 std::shared_ptr<engine::Mesh> locomotiveBody(const TrainLook& look);
 std::shared_ptr<engine::Mesh> coachBody(const TrainLook& look);
 

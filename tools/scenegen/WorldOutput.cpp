@@ -1,11 +1,13 @@
 #include "tools/scenegen/WorldOutput.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/assets/SceneFile.h"
 #include "tools/scenegen/LineLevel.h"
 #include "tools/scenegen/DrivingScene.h"
+#include "tools/scenegen/LevelSound.h"
 #include "tools/scenegen/MapPicture.h"
 #include "tools/scenegen/MenuScenes.h"
 #include "tools/scenegen/NightLights.h"
@@ -17,6 +19,7 @@
 #include "tools/scenegen/PresentationYard.h"
 #include "tools/scenegen/TrackYard.h"
 #include "tools/scenegen/TrainGallery.h"
+#include "tools/scenegen/TrainSounds.h"
 
 namespace railcab::world {
 namespace {
@@ -40,13 +43,18 @@ bool writeScene(engine::Scene& scene, const AssetSink& sink, const fs::path& out
 }
 
 bool writeDrivingScene(const fs::path& route, const std::string& sceneName, int buildIndex, const fs::path& out,
-                       std::string& error) {
+                       const SoundClips& sounds, std::string& error) {
     LineDef line = loadRoute(route);
     LineGeometry geometry(line);
     engine::Scene scene(nullptr, sceneName, buildIndex, true);
     AssetSink sink;
     DrivingSceneResult result = buildDrivingScene(scene, geometry, sink, "world/" + route.stem().string());
-    addLineLevel(scene, result, sink);
+    CabObjects cab = addLineLevel(scene, result, sink);
+    engine::Object* controllers = nullptr;
+    for (engine::Object* r : scene.roots())
+        if (r->name() == "Level Controllers") controllers = r;
+    addLevelSound(scene, controllers, sounds, route.stem().string(), cab.hud);
+    addPassBySounds(scene, nullptr, sounds);
     if (!writeScene(scene, sink, out, error)) return false;
     return writeText(out / "scenes" / (sceneName + ".journeys.json"), result.journeys.dump(2) + "\n", error);
 }
@@ -72,7 +80,7 @@ bool writeRouteScene(const fs::path& file, const fs::path& out, std::string& err
 }
 
 // The downloadable route: the whole line under one root named after the bundle, with its journey side file.
-bool writeRouteBundle(const fs::path& file, const fs::path& out, std::string& error) {
+bool writeRouteBundle(const fs::path& file, const fs::path& out, const SoundClips& sounds, std::string& error) {
     LineDef line = loadRoute(file);
     LineGeometry geometry(line);
     const std::string& name = line.name;
@@ -80,6 +88,7 @@ bool writeRouteBundle(const fs::path& file, const fs::path& out, std::string& er
     AssetSink sink;
     engine::Object* root = place(prefab.holder(), nullptr, name);
     DrivingSceneResult result = buildDrivingScene(prefab.holder(), geometry, sink, name, {root, false});
+    addPassBySounds(prefab.holder(), root, sounds);
     std::map<std::string, std::string> files = sink.files();
     leaveOutGlowMaterials(files);
     files[name + ".prefab.json"] = engine::sceneText(prefab.holder());
@@ -93,16 +102,17 @@ using TemplateBuilder = engine::Object* (*)(engine::Scene&, const TrainLook&, As
 
 // A built-in template goes to trains/NAME.prefab.json beside its meshes; a downloadable one is packed with
 // its meshes and material into bundles/NAME.assetBundles.
-bool writeTemplate(const TrainLook& look, const char* kind, TemplateBuilder build, const fs::path& out, std::string& error) {
+bool writeTemplate(const TrainLook& look, const char* kind, TemplateBuilder build, const SoundClips& sounds,
+                   const fs::path& out, std::string& error) {
     engine::Prefab prefab;
     AssetSink sink;
     std::string name = templateName(kind, look);
     if (look.bundle.empty()) {
-        build(prefab.holder(), look, sink, "trains/" + name);
+        addTrainSounds(*build(prefab.holder(), look, sink, "trains/" + name), look.kind, sounds);
         if (!sink.write(out.string(), error)) return false;
         return writeText(out / "trains" / (name + ".prefab.json"), engine::sceneText(prefab.holder()), error);
     }
-    build(prefab.holder(), look, sink, name);
+    addTrainSounds(*build(prefab.holder(), look, sink, name), look.kind, sounds);
     std::map<std::string, std::string> files = sink.files();
     leaveOutGlowMaterials(files);
     files[name + ".prefab.json"] = engine::sceneText(prefab.holder());
@@ -111,12 +121,12 @@ bool writeTemplate(const TrainLook& look, const char* kind, TemplateBuilder buil
     return engine::writeBundle(out / "bundles" / (name + engine::AssetBundle::kExtension), name, files, error);
 }
 
-bool writeTrains(const fs::path& fleetFile, const fs::path& out, std::string& error) {
+bool writeTrains(const fs::path& fleetFile, const fs::path& out, const SoundClips& sounds, std::string& error) {
     Fleet fleet = loadFleet(fleetFile);
     for (const TrainLook& t : fleet.locomotives)
-        if (!writeTemplate(t, "locomotive", buildLocomotive, out, error)) return false;
+        if (!writeTemplate(t, "locomotive", buildLocomotive, sounds, out, error)) return false;
     for (const TrainLook& t : fleet.coachSets)
-        if (!writeTemplate(t, "coach-set", buildCoachSet, out, error)) return false;
+        if (!writeTemplate(t, "coach-set", buildCoachSet, sounds, out, error)) return false;
     SceneWriter write = [&](engine::Scene& s, const AssetSink& sink) { return writeScene(s, sink, out, error); };
     return writeTrainGalleries(fleet, write) && writePresentationYard(fleet, write);
 }
@@ -131,17 +141,23 @@ bool writeTrackYard(const fs::path& out, std::string& error) {
 
 }  // namespace
 
-bool writeWorld(const std::string& contentDir, const std::string& outDir, const std::string& mapFile, std::string& error) {
+bool writeWorld(const std::string& contentDir, const std::string& outDir, const std::string& mapFile,
+                const std::string& soundManifest, std::string& error) {
     fs::path content(contentDir), out(outDir);
     try {
+        SoundClips sounds;
+        if (soundManifest.empty())
+            std::fprintf(stderr, "railcab-scenegen: note: no sound set given (--sounds); audio sources are left without clips\n");
+        else
+            sounds = SoundClips::load(soundManifest);
         fs::path mainLine = content / "routes" / "dezora-ve-ravedav.route";
-        if (!writeDrivingScene(mainLine, "Dezora ve Ravedav", 1, out, error)) return false;
+        if (!writeDrivingScene(mainLine, "Dezora ve Ravedav", 1, out, sounds, error)) return false;
         if (!mapFile.empty()) {
             LineDef line = loadRoute(mainLine);
             if (!writeMapPicture(LineGeometry(line), mapFile, error)) return false;
         }
-        if (!writeTrains(content / "trains" / "fleet.json", out, error)) return false;
-        if (!writeRouteBundle(content / "routes" / "mtoa_route.route", out, error)) return false;
+        if (!writeTrains(content / "trains" / "fleet.json", out, sounds, error)) return false;
+        if (!writeRouteBundle(content / "routes" / "mtoa_route.route", out, sounds, error)) return false;
         if (!writeRouteScene(content / "routes" / "mtoa_route.route", out, error)) return false;
         if (!writeMenuScene(content, out, error)) return false;
         if (!writeTrackYard(out, error)) return false;
