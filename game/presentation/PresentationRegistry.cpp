@@ -18,6 +18,7 @@ void registerPresentationTypes(engine::TypeRegistry& registry) {
         .field("_allStationAudioClip", &S::_allStationAudioClip)
         .field("_allSpeedSourceClip", &S::_allSpeedSourceClip)
         .field("_DiseleAudioClips", &S::_DiseleAudioClips)
+        .field("_dieselSlots", &S::_dieselSlots)
         .field("_allHornAudioClip", &S::_allHornAudioClip)
         .field("_stationNameClips", &S::_stationNameClips)
         .field("_hornSound", &S::_hornSound)

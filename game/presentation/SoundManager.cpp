@@ -156,7 +156,8 @@ void SoundManager::SpeedClipChange() {
     if (band->clip < 0) return;
     std::optional<int> slot = selectedSlot();
     if (!slot) return;
-    const Clips& clips = *slot == 1 ? _DiseleAudioClips : _allSpeedSourceClip;
+    const bool diesel = std::find(_dieselSlots.begin(), _dieselSlots.end(), *slot) != _dieselSlots.end();
+    const Clips& clips = diesel ? _DiseleAudioClips : _allSpeedSourceClip;
     if (band->clip < int(clips.size())) running->clip = clips[std::size_t(band->clip)];
 }
 

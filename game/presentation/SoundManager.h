@@ -31,7 +31,10 @@ public:
     // --- scene ---
     Clips _allStationAudioClip;   // station announcements; the first one is also the next-station default
     Clips _allSpeedSourceClip;    // running sound, speed bands 0..4
-    Clips _DiseleAudioClips;      // running sound, bands 0..4, of locomotive slot 1
+    Clips _DiseleAudioClips;      // running sound, bands 0..4, of the diesel slots
+    // Locomotive slots that run on `_DiseleAudioClips`; every other slot runs on `_allSpeedSourceClip`. Slot 1
+    // alone unless the scene knows more of its locomotives (the built-in scenes list every diesel).
+    std::vector<int> _dieselSlots{1};
     Clips _allHornAudioClip;      // horn clips 0..2
     // Spoken "the next station is ..." of station number n at index n - 1 (empty where a number has none).
     // The next-station announcement names the station it plays at; without a clip it falls back to the first

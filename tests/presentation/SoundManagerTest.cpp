@@ -88,7 +88,7 @@ TEST_F(SoundManagerTest, TheRunningSoundFollowsTheSpeedBandsAtEveryEdge) {
     EXPECT_TRUE(running->isPlaying()) << "an enabled running source plays";
 }
 
-TEST_F(SoundManagerTest, TheDieselListIsForSlotOneOnlyAndAnUnknownModeKeepsTheClip) {
+TEST_F(SoundManagerTest, TheDieselListIsForTheDieselSlotsAndAnUnknownModeKeepsTheClip) {
     struct Case {
         int quickPlay, selected, byDefault;
         const char* clip;  // at 12 u/s

@@ -9,6 +9,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "game/track/TrackCart.h"
+#include "game/track/TrackCartSound.h"
+#include "game/track/WheelSpin.h"
 #include "tests/world/WorldAssets.h"
 
 using namespace world_test;
@@ -20,6 +22,24 @@ bool isCart(const engine::Object& o) {
     return o.getComponent<TrackCart>() && o.getComponent<engine::Rigidbody>() && o.getComponent<engine::Collider>();
 }
 
+// A car that sounds and looks as if it rolls: its rolling sound and four turning wheelsets.
+void expectRolling(engine::Object& car, const std::string& name) {
+    auto* sound = car.getComponent<Oxbrin::Track::TrackCartSound>();
+    ASSERT_NE(sound, nullptr) << name << " " << car.name();
+    ASSERT_EQ(sound->clips.size(), 1u) << name;
+    ASSERT_NE(sound->clips[0].clip, nullptr) << name;
+    EXPECT_EQ(sound->clips[0].clip->path(), "audio/cart-roll.wav") << name;
+    EXPECT_GT(sound->clips[0].volumeVsSpeed.evaluate(0.5f), 0) << name;
+    EXPECT_NE(car.getComponent<engine::AudioSource>(), nullptr) << name << ": the rolling sound's source settings";
+    int wheels = 0;
+    for (engine::Object* c : car.children())
+        if (auto* w = c->getComponent<Oxbrin::Track::WheelSpin>()) {
+            ++wheels;
+            EXPECT_NEAR(w->wheelRadius, 0.42f, 1e-4f) << name;
+        }
+    EXPECT_EQ(wheels, 4) << name << " " << car.name();
+}
+
 std::set<std::string> tagsBelow(engine::Object& o) {
     std::set<std::string> tags{o.tag()};
     for (engine::Object* c : o.children())
@@ -27,8 +47,14 @@ std::set<std::string> tagsBelow(engine::Object& o) {
     return tags;
 }
 
-void expectLocomotive(engine::Object& root, const std::string& name) {
+void expectLocomotive(engine::Object& root, const std::string& name, const std::string& idleClip) {
     EXPECT_EQ(root.tag(), "player_engine") << name;
+    expectRolling(root, name);
+    engine::Object* idle = root.findChild("Engine Sound");
+    ASSERT_NE(idle, nullptr) << name;
+    auto* idleSource = idle->getComponent<engine::AudioSource>();
+    ASSERT_TRUE(idleSource && idleSource->clip) << name;
+    EXPECT_EQ(idleSource->clip->path(), idleClip) << name;
     EXPECT_TRUE(isCart(root)) << name;
     EXPECT_NE(root.getComponent<engine::ConfigurableJoint>(), nullptr) << name;
     EXPECT_NE(root.getComponent<engine::AudioSource>(), nullptr) << name;
@@ -51,6 +77,7 @@ void expectCoachSet(engine::Object& root, const std::string& name) {
     ASSERT_GE(carts.size(), 5u) << name;
     ASSERT_LE(carts.size(), 9u) << name;
     for (engine::Object* c : carts) EXPECT_TRUE(isCart(*c)) << name << " " << c->name();
+    for (size_t i = 1; i < carts.size(); ++i) expectRolling(*carts[i], name);
     for (size_t i = 1; i < carts.size(); ++i) {
         bool last = i + 1 == carts.size();
         EXPECT_EQ(carts[i]->tag(), last ? "player_last_coach" : "player_coach") << name << " " << i;
@@ -74,7 +101,9 @@ TEST_F(GeneratedWorld, BuiltInTemplatesHaveTheirShape) {
             auto prefab = std::dynamic_pointer_cast<engine::Prefab>(assets.load(path, typeid(engine::Prefab), error));
             ASSERT_NE(prefab, nullptr) << path << ": " << error;
             ASSERT_NE(prefab->root(), nullptr) << path;
-            if (std::string(kind) == "locomotive") expectLocomotive(*prefab->root(), path);
+            // Slots 3 to 5 are the electrics.
+            const char* idle = slot >= 3 && slot <= 5 ? "audio/idle-electric.wav" : "audio/idle-diesel.wav";
+            if (std::string(kind) == "locomotive") expectLocomotive(*prefab->root(), path, idle);
             else expectCoachSet(*prefab->root(), path);
         }
     }
@@ -93,7 +122,7 @@ TEST_F(GeneratedWorld, BundlesYieldTheirTemplates) {
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->name(), name);
         if (std::string(name).find("engine") != std::string::npos) {
-            expectLocomotive(*root, name);
+            expectLocomotive(*root, name, "audio/idle-diesel.wav");
         } else {
             expectCoachSet(*root, name);
             // The garage shows child 2 on its own.

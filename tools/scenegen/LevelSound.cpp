@@ -40,12 +40,13 @@ void hornButton(engine::Scene& scene, engine::Object* hud, engine::Object* manag
 }  // namespace
 
 engine::Object* addLevelSound(engine::Scene& scene, engine::Object* parent, const SoundClips& sounds,
-                              const std::string& line, engine::Object* hud) {
+                              const std::string& line, const std::vector<int>& dieselSlots, engine::Object* hud) {
     engine::Object* root = place(scene, parent, "Sound Manager All Sources");
     root->setActive(false);  // filled in before it wakes
     auto* m = root->addComponent<SoundManager>();
     m->_allSpeedSourceClip = sounds.series("running-electric-", 5);
     m->_DiseleAudioClips = sounds.series("running-diesel-", 5);
+    m->_dieselSlots = dieselSlots;
     m->_allHornAudioClip = sounds.series("horn-", 3);
     m->_allStationAudioClip = sounds.generalAnnouncements();
     m->_stationNameClips = sounds.stationAnnouncements(line);

@@ -267,6 +267,13 @@ Fleet loadFleet(const std::filesystem::path& file) {
 std::shared_ptr<engine::Mesh> locomotiveBody(const TrainLook& look) { return locomotiveMesh(look, true); }
 std::shared_ptr<engine::Mesh> coachBody(const TrainLook& look) { return coachMesh(look, true); }
 
+int locomotiveSlot(const TrainLook& look) {
+    if (look.slot) return look.slot;
+    if (look.bundle == "wdm3a_engine") return 7;
+    if (look.bundle == "wdp_engine") return 8;
+    return 0;
+}
+
 std::string templateName(const char* kind, const TrainLook& look) {
     return look.bundle.empty() ? std::string(kind) + "-" + std::to_string(look.slot) : look.bundle;
 }

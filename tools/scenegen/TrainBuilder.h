@@ -50,6 +50,10 @@ engine::Object* buildCoachSet(engine::Scene& holder, const TrainLook& look, Asse
 std::shared_ptr<engine::Mesh> locomotiveBody(const TrainLook& look);
 std::shared_ptr<engine::Mesh> coachBody(const TrainLook& look);
 
+// The locomotive slot a look fills: its own for the built-in ones, 7 and 8 for the downloadable
+// "wdm3a_engine" and "wdp_engine"; 0 for anything else.
+int locomotiveSlot(const TrainLook& look);
+
 // The file-name stem of a built-in template: "locomotive-3", "coach-set-2".
 std::string templateName(const char* kind, const TrainLook& look);
 

@@ -42,8 +42,16 @@ bool writeScene(engine::Scene& scene, const AssetSink& sink, const fs::path& out
     return engine::writeSceneFile(scene, out / "scenes" / (scene.name() + ".scene.json"), error);
 }
 
+// The slots of the fleet's diesel locomotives, whose running sound is the diesel's.
+std::vector<int> dieselSlots(const Fleet& fleet) {
+    std::vector<int> slots;
+    for (const TrainLook& t : fleet.locomotives)
+        if (t.kind == "diesel" && locomotiveSlot(t)) slots.push_back(locomotiveSlot(t));
+    return slots;
+}
+
 bool writeDrivingScene(const fs::path& route, const std::string& sceneName, int buildIndex, const fs::path& out,
-                       const SoundClips& sounds, std::string& error) {
+                       const Fleet& fleet, const SoundClips& sounds, std::string& error) {
     LineDef line = loadRoute(route);
     LineGeometry geometry(line);
     engine::Scene scene(nullptr, sceneName, buildIndex, true);
@@ -53,7 +61,7 @@ bool writeDrivingScene(const fs::path& route, const std::string& sceneName, int 
     engine::Object* controllers = nullptr;
     for (engine::Object* r : scene.roots())
         if (r->name() == "Level Controllers") controllers = r;
-    addLevelSound(scene, controllers, sounds, route.stem().string(), cab.hud);
+    addLevelSound(scene, controllers, sounds, route.stem().string(), dieselSlots(fleet), cab.hud);
     addPassBySounds(scene, nullptr, sounds);
     if (!writeScene(scene, sink, out, error)) return false;
     return writeText(out / "scenes" / (sceneName + ".journeys.json"), result.journeys.dump(2) + "\n", error);
@@ -121,8 +129,7 @@ bool writeTemplate(const TrainLook& look, const char* kind, TemplateBuilder buil
     return engine::writeBundle(out / "bundles" / (name + engine::AssetBundle::kExtension), name, files, error);
 }
 
-bool writeTrains(const fs::path& fleetFile, const fs::path& out, const SoundClips& sounds, std::string& error) {
-    Fleet fleet = loadFleet(fleetFile);
+bool writeTrains(const Fleet& fleet, const fs::path& out, const SoundClips& sounds, std::string& error) {
     for (const TrainLook& t : fleet.locomotives)
         if (!writeTemplate(t, "locomotive", buildLocomotive, sounds, out, error)) return false;
     for (const TrainLook& t : fleet.coachSets)
@@ -150,13 +157,14 @@ bool writeWorld(const std::string& contentDir, const std::string& outDir, const 
             std::fprintf(stderr, "railcab-scenegen: note: no sound set given (--sounds); audio sources are left without clips\n");
         else
             sounds = SoundClips::load(soundManifest);
+        const Fleet fleet = loadFleet(content / "trains" / "fleet.json");
         fs::path mainLine = content / "routes" / "dezora-ve-ravedav.route";
-        if (!writeDrivingScene(mainLine, "Dezora ve Ravedav", 1, out, sounds, error)) return false;
+        if (!writeDrivingScene(mainLine, "Dezora ve Ravedav", 1, out, fleet, sounds, error)) return false;
         if (!mapFile.empty()) {
             LineDef line = loadRoute(mainLine);
             if (!writeMapPicture(LineGeometry(line), mapFile, error)) return false;
         }
-        if (!writeTrains(content / "trains" / "fleet.json", out, sounds, error)) return false;
+        if (!writeTrains(fleet, out, sounds, error)) return false;
         if (!writeRouteBundle(content / "routes" / "mtoa_route.route", out, sounds, error)) return false;
         if (!writeRouteScene(content / "routes" / "mtoa_route.route", out, error)) return false;
         if (!writeMenuScene(content, out, error)) return false;

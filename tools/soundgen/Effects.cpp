@@ -40,8 +40,9 @@ Samples railJointClicks(int n, double speed, float gain, std::uint64_t seed) {
     Samples s(static_cast<std::size_t>(n));
     Noise noise(seed);
     const double period = kRailLength / speed;
-    // The joint before the start too, so its last axles are heard at the start as they are after the seam.
-    for (double t = -period; t < double(n) / kRate; t += period) {
+    // The first joint a little after the start (which stays quiet), the one before it too, so that its last
+    // axles are heard at the start as they are after the seam.
+    for (double t = 0.15 - period; t < double(n) / kRate; t += period) {
         for (double axle : kAxles) {
             const int at = frames(t + axle / speed);
             Samples c = click(noise);

@@ -170,15 +170,24 @@ Samples wrappedLoop(const Samples& render, int loopFrames) {
 void startAtZeroCrossing(Samples& loop) {
     const std::size_t n = loop.size();
     if (n < 2) return;
+    // Of the upward crossings within 10 ms of the start, the gentlest: the start and the seam are then the
+    // quietest step around. Without one there, the nearest crossing anywhere.
+    const std::size_t reach = std::min(n / 2, std::size_t(frames(0.01)));
+    std::size_t best = n;
+    float bestStep = 0;
     for (std::size_t d = 0; d < n; ++d) {
         for (std::size_t i : {d, n - d}) {
-            std::size_t at = i % n, before = (at + n - 1) % n;
-            if (loop[before] < 0 && loop[at] >= 0) {
-                std::rotate(loop.begin(), loop.begin() + std::ptrdiff_t(at), loop.end());
-                return;
+            const std::size_t at = i % n, before = (at + n - 1) % n;
+            if (!(loop[before] < 0 && loop[at] >= 0)) continue;
+            const float step = loop[at] - loop[before];
+            if (best == n || step < bestStep) {
+                best = at;
+                bestStep = step;
             }
         }
+        if (best != n && d >= reach) break;
     }
+    if (best != n) std::rotate(loop.begin(), loop.begin() + std::ptrdiff_t(best), loop.end());
 }
 
 float seamJumpRatio(const Samples& loop) {

@@ -74,8 +74,8 @@ Samples crossfadedLoop(const Samples& render, int loopFrames, int fadeFrames);
 // A loop of `loopFrames` whose overhang (the decay of notes still sounding) is added onto its start: for
 // music, whose notes all begin inside the loop.
 Samples wrappedLoop(const Samples& render, int loopFrames);
-// Turns a loop so that it starts where it crosses zero upwards nearest its start (the loop stays the same
-// sound; a source starting it begins without a click).
+// Turns a loop so that it starts where it crosses zero upwards, at the gentlest such crossing near its start
+// (the loop stays the same sound; a source starting it begins without a click).
 void startAtZeroCrossing(Samples& loop);
 
 // The step from the loop's last sample to its first, in units of the root-mean-square step between
