@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/presentation/SoundManager.h"
 #include "tools/scenegen/HudKit.h"
 #include "tools/scenegen/SceneKit.h"
@@ -32,6 +33,7 @@ engine::AudioSource* source(engine::Scene& scene, engine::Object* parent, const 
 void hornButton(engine::Scene& scene, engine::Object* hud, engine::Object* manager) {
     // Right edge, just above the cab panel (which ends 354 px up); the pantograph's button goes above it.
     engine::Button* horn = hud::roundButton(scene, "Horn", hud, {1, 0}, {-24, 396}, 110, engine::Icon::Horn, "Horn");
+    horn->object().getComponent<engine::Image>()->color = {0.93f, 0.6f, 0.16f, 1};  // amber: a warning
     horn->onPointerDown.push_back({manager, "SoundManager", "HornPressedON", {}});
     horn->onPointerUp.push_back({manager, "SoundManager", "HornPressedOFF", {}});
     hud::label(scene, "Horn Label", hud, {1, 0}, {-24, 368}, {110, 24}, "HORN", 16, {0.78f, 0.84f, 0.92f, 1});

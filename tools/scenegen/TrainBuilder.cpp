@@ -61,7 +61,8 @@ float bogieAt(float length, float side) { return side * (length / 2 - 3.6f); }
 void bogies(MeshBuilder& m, float length, bool wheels) {
     for (float side : {-1.f, 1.f}) {
         float z = bogieAt(length, side);
-        m.box({{0, 0.25f, z}}, {2.3f, 0.55f, 3.4f}, palette::kDark);
+        // With wheelsets of their own the frame is a narrow beam between the wheels, which stay in sight.
+        m.box({{0, 0.25f, z}}, {wheels ? 2.3f : 1.0f, 0.55f, 3.4f}, palette::kDark);
         if (!wheels) continue;
         for (float dz : {-kAxleSpread, kAxleSpread})
             m.cylinder({{-0.8f, kWheelRadius, z + dz}, across()}, kWheelRadius, kWheelRadius, 1.6f, 10, palette::kDark);
