@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/CharacterWalk.h"
+#include "engine/core/Serialization.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/physics/PhysicsRegistry.h"
@@ -55,6 +57,8 @@ void registerAllTypes(TypeRegistry& types) {
     registerUiTypes(types);
     registerAudioTypes(types);
     registerGameTypes(types);
+    // For trying scenes on foot (the cart-ride scene).
+    types.type<CharacterWalk>("CharacterWalk").field("speed", &CharacterWalk::speed).field("lookSpeed", &CharacterWalk::lookSpeed);
 }
 
 void registerAssetLoaders(AssetDatabase& assets) {

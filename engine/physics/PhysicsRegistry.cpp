@@ -11,6 +11,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/WheelCollider.h"
 
 namespace engine {
@@ -53,6 +54,10 @@ void registerColliders(TypeRegistry& r) {
         .property<std::shared_ptr<Mesh>>("mesh", [](const MeshCollider& c) { return c.mesh(); },
                                          [](MeshCollider& c, const std::shared_ptr<Mesh>& m) { c.setMesh(m); })
         .property<bool>("convex", [](const MeshCollider& c) { return c.convex(); }, [](MeshCollider& c, const bool& v) { c.setConvex(v); });
+    r.type<CharacterController>("CharacterController")
+        .field("radius", &CharacterController::radius)
+        .field("height", &CharacterController::height)
+        .field("stepOffset", &CharacterController::stepOffset);
     r.type<WheelCollider>("WheelCollider")
         .field("radius", &WheelCollider::radius)
         .field("suspensionDistance", &WheelCollider::suspensionDistance)

@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "game/track/CartFreezer.h"
 #include "game/track/CartPositionLog.h"
+#include "game/track/CharacterRidesCart.h"
 #include "game/track/DefinedSwitchTrack.h"
 #include "game/track/LiftControl.h"
 #include "game/track/PhaseLog.h"
@@ -190,6 +191,18 @@ void registerTrackTypes(engine::TypeRegistry& r) {
         .field("accelerationAmplification", &TrackCartSound::accelerationAmplification)
         .field("clips", &TrackCartSound::clips);
     r.type<WheelSpin>("Oxbrin.Track.WheelSpin").field("wheelRadius", &WheelSpin::wheelRadius);
+    r.type<CharacterRidesCart>("Oxbrin.Track.CharacterRidesCart")
+        .field("character", &CharacterRidesCart::character)
+        .field("enterDistance", &CharacterRidesCart::enterDistance)
+        .field("headPosition", &CharacterRidesCart::headPosition)
+        .field("exitOffset", &CharacterRidesCart::exitOffset)
+        .field("enterCartButton", &CharacterRidesCart::enterCartButton)
+        .field("exitCartButton", &CharacterRidesCart::exitCartButton)
+        .field("moveForce", &CharacterRidesCart::moveForce)
+        .field("moveSpeed", &CharacterRidesCart::moveSpeed)
+        .field("lookSpeed", &CharacterRidesCart::lookSpeed)
+        .op("EnterCart", &CharacterRidesCart::EnterCart)
+        .op("ExitCart", &CharacterRidesCart::ExitCart);
 }
 
 }  // namespace Oxbrin::Track
