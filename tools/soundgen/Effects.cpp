@@ -34,6 +34,19 @@ void trainOverJoint(Samples& s, double at, double speed, int cars, double carLen
 // Gaussian bump around `centre` s, `width` s wide.
 float bump(double t, double centre, double width) { return float(std::exp(-std::pow((t - centre) / width, 2))); }
 
+// A train on its way: its rumble and its diesel heard through low-passes at `rumbleCutoff` and `engineCutoff`
+// Hz (the farther, the duller), swelling from `from` of full loudness to full over the `n` frames.
+Samples approaching(int n, double rumbleCutoff, double engineCutoff, float engineGain, float turbo, float from,
+                    std::uint64_t seed) {
+    Samples s = lowNoise(n, rumbleCutoff, 0.6f, seed);
+    Samples engine = dieselEngine(n, 820, turbo, seed + 1);
+    Biquad dull = Biquad::lowPass(engineCutoff, 0.7);
+    dull.run(engine);
+    add(s, engine, engineGain);
+    for (int i = 0; i < n; ++i) s[std::size_t(i)] *= from + (1 - from) * float(i) / float(n);
+    return s;
+}
+
 }  // namespace
 
 Samples railJointClicks(int n, double speed, float gain, std::uint64_t seed) {
@@ -71,19 +84,14 @@ Clip cartRoll() {
 Clip passBy(PassBy stage) {
     switch (stage) {
         case PassBy::Far: {
-            // A train on its way, still far off: dull rumble and engine, and its horn once in the distance.
+            // Still far off: dull, with its horn once in the distance.
             const double seconds = 7;
             const int n = frames(seconds);
-            Samples s = lowNoise(n, 280, 0.6f, 111);
-            Samples engine = dieselEngine(n, 820, 0, 112);
-            Biquad far = Biquad::lowPass(420, 0.7);
-            far.run(engine);
-            add(s, engine, 0.5f);
+            Samples s = approaching(n, 280, 420, 0.5f, 0, 0.25f, 111);
             Samples h = horn(0).channels.front();
             Biquad distance = Biquad::lowPass(1400, 0.7);
             distance.run(h);
             mixInto(s, h, frames(2.0), 0.12f);
-            for (int i = 0; i < n; ++i) s[std::size_t(i)] *= 0.25f + 0.75f * float(i) / float(n);
             fadeIn(s, 0.8);
             fadeOut(s, 0.4);
             normalise(s, 0.5f);
@@ -93,13 +101,8 @@ Clip passBy(PassBy stage) {
         case PassBy::Near: {
             const double seconds = 5;
             const int n = frames(seconds);
-            Samples s = lowNoise(n, 900, 0.7f, 121);
-            Samples engine = dieselEngine(n, 820, 0.02f, 122);
-            Biquad near = Biquad::lowPass(2000, 0.7);
-            near.run(engine);
-            add(s, engine, 0.8f);
+            Samples s = approaching(n, 900, 2000, 0.8f, 0.02f, 0.5f, 121);
             add(s, railJointClicks(n, 25, 0.35f, 123));
-            for (int i = 0; i < n; ++i) s[std::size_t(i)] *= 0.5f + 0.5f * float(i) / float(n);
             fadeIn(s, 0.3);
             fadeOut(s, 0.3);
             normalise(s, 0.75f);

@@ -15,40 +15,39 @@ float Noise::white() {
 
 float Noise::uniform(float lo, float hi) { return lo + (white() * 0.5f + 0.5f) * (hi - lo); }
 
-Biquad Biquad::lowPass(double hz, double q, int rate) {
-    double w = kTau * hz / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
+namespace {
+
+// The audio-cookbook forms share their denominator; every coefficient is divided by a0.
+struct Cookbook {
+    double c, alpha;
+    Cookbook(double hz, double q, int rate) : c(std::cos(kTau * hz / rate)), alpha(std::sin(kTau * hz / rate) / (2 * q)) {}
+};
+
+}  // namespace
+
+Biquad Biquad::fromCoefficients(double b0, double b1, double b2, double a0, double a1, double a2) {
     Biquad f;
-    double a0 = 1 + alpha;
-    f.b0 = (1 - c) / 2 / a0;
-    f.b1 = (1 - c) / a0;
-    f.b2 = (1 - c) / 2 / a0;
-    f.a1 = -2 * c / a0;
-    f.a2 = (1 - alpha) / a0;
+    f.b0 = b0 / a0;
+    f.b1 = b1 / a0;
+    f.b2 = b2 / a0;
+    f.a1 = a1 / a0;
+    f.a2 = a2 / a0;
     return f;
+}
+
+Biquad Biquad::lowPass(double hz, double q, int rate) {
+    const Cookbook k(hz, q, rate);
+    return fromCoefficients((1 - k.c) / 2, 1 - k.c, (1 - k.c) / 2, 1 + k.alpha, -2 * k.c, 1 - k.alpha);
 }
 
 Biquad Biquad::highPass(double hz, double q, int rate) {
-    double w = kTau * hz / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
-    Biquad f;
-    double a0 = 1 + alpha;
-    f.b0 = (1 + c) / 2 / a0;
-    f.b1 = -(1 + c) / a0;
-    f.b2 = (1 + c) / 2 / a0;
-    f.a1 = -2 * c / a0;
-    f.a2 = (1 - alpha) / a0;
-    return f;
+    const Cookbook k(hz, q, rate);
+    return fromCoefficients((1 + k.c) / 2, -(1 + k.c), (1 + k.c) / 2, 1 + k.alpha, -2 * k.c, 1 - k.alpha);
 }
 
 Biquad Biquad::bandPass(double hz, double q, int rate) {
-    double w = kTau * hz / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
-    Biquad f;
-    double a0 = 1 + alpha;
-    f.b0 = alpha / a0;
-    f.b1 = 0;
-    f.b2 = -alpha / a0;
-    f.a1 = -2 * c / a0;
-    f.a2 = (1 - alpha) / a0;
-    return f;
+    const Cookbook k(hz, q, rate);
+    return fromCoefficients(k.alpha, 0, -k.alpha, 1 + k.alpha, -2 * k.c, 1 - k.alpha);
 }
 
 float Biquad::operator()(float x) {

@@ -34,6 +34,7 @@ public:
     void run(Samples& s);
 
 private:
+    static Biquad fromCoefficients(double b0, double b1, double b2, double a0, double a1, double a2);
     double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 };
