@@ -119,3 +119,19 @@ TEST_F(GeneratedWorld, CrossingsRingAndOtherTrainsSoundAsTheyPass) {
     ASSERT_NE(route, nullptr);
     EXPECT_EQ(bells(*route->root()), 3);
 }
+
+TEST_F(GeneratedWorld, TheDownloadedRoutesSceneHasItsOwnAnnouncementsAndTheHorn) {
+    engine::Scene& s = load("route");
+    engine::Object* root = findAny(s, "Sound Manager All Sources");
+    ASSERT_NE(root, nullptr);
+    auto* m = root->getComponent<SoundManager>();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->_stationNameClips.size(), 8u) << "the route's one numbered station is 8";
+    expectClip(m->_stationNameClips[7], "Mount Tora");
+    EXPECT_EQ(m->_stationNameClips[7]->path(), "audio/announcements/mtoa_route/station-8.wav");
+    engine::Object* hud = findAny(s, "Cab HUD");
+    ASSERT_NE(hud, nullptr);
+    bool horn = false;
+    for (engine::Object* c : hud->children()) horn |= c->name() == "Horn" && c->getComponent<engine::Button>();
+    EXPECT_TRUE(horn);
+}

@@ -6,6 +6,7 @@
 #include "game/presentation/SoundManager.h"
 #include "tools/scenegen/HudKit.h"
 #include "tools/scenegen/SceneKit.h"
+#include "tools/scenegen/TrainSounds.h"
 
 namespace railcab::world {
 namespace {
@@ -30,7 +31,9 @@ engine::AudioSource* source(engine::Scene& scene, engine::Object* parent, const 
     return s;
 }
 
-void hornButton(engine::Scene& scene, engine::Object* hud, engine::Object* manager) {
+}  // namespace
+
+void addHornButton(engine::Scene& scene, engine::Object* hud, engine::Object* manager) {
     // Right edge, just above the cab panel (which ends 354 px up); the pantograph's button goes above it.
     engine::Button* horn = hud::roundButton(scene, "Horn", hud, {1, 0}, {-24, 396}, 110, engine::Icon::Horn, "Horn");
     horn->object().getComponent<engine::Image>()->color = {0.93f, 0.6f, 0.16f, 1};  // amber: a warning
@@ -39,10 +42,8 @@ void hornButton(engine::Scene& scene, engine::Object* hud, engine::Object* manag
     hud::label(scene, "Horn Label", hud, {1, 0}, {-24, 368}, {110, 24}, "HORN", 16, {0.78f, 0.84f, 0.92f, 1});
 }
 
-}  // namespace
-
 engine::Object* addLevelSound(engine::Scene& scene, engine::Object* parent, const SoundClips& sounds,
-                              const std::string& line, const std::vector<int>& dieselSlots, engine::Object* hud) {
+                              const std::string& line, const std::vector<int>& dieselSlots) {
     engine::Object* root = place(scene, parent, "Sound Manager All Sources");
     root->setActive(false);  // filled in before it wakes
     auto* m = root->addComponent<SoundManager>();
@@ -63,9 +64,17 @@ engine::Object* addLevelSound(engine::Scene& scene, engine::Object* parent, cons
                                   {.spatialBlend = 0.6f, .minDistance = 60, .maxDistance = 1500});
     m->_breakSound = source(scene, root, "Brake", nullptr, {});
     m->_breakScratch = source(scene, root, "Brake Squeal", sounds.clip("brake-squeal"), {.loop = true});
-    if (hud) hornButton(scene, hud, root);
     root->setActive(true);
     return root;
+}
+
+void addLineSound(engine::Scene& scene, const LineSounds& sounds, engine::Object* hud) {
+    engine::Object* controllers = nullptr;
+    for (engine::Object* r : scene.roots())
+        if (r->name() == "Level Controllers") controllers = r;
+    engine::Object* manager = addLevelSound(scene, controllers, sounds.clips, sounds.line, sounds.dieselSlots);
+    if (hud) addHornButton(scene, hud, manager);
+    addPassBySounds(scene, nullptr, sounds.clips);
 }
 
 }  // namespace railcab::world

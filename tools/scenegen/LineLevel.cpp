@@ -7,12 +7,14 @@
 
 namespace railcab::world {
 
-CabObjects addLineLevel(engine::Scene& scene, const DrivingSceneResult& built, AssetSink& sink) {
+CabObjects addLineLevel(engine::Scene& scene, const DrivingSceneResult& built, AssetSink& sink, const LineSounds& sounds) {
     CabObjects cab = addDrivingCab(scene, built, sink);
     addLevel(scene, cab, sink);
     // The camera button sits with the cab's controls, hidden behind the level's panels as they are.
     addCameraRig(scene, cab.gameplayPanel);
     addTimeOfDay(scene, sink);
+    // The horn sits with the cab's controls too.
+    addLineSound(scene, sounds, cab.gameplayPanel);
     return cab;
 }
 

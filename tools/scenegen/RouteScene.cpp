@@ -66,7 +66,7 @@ void detachRoute(engine::Scene& scene, engine::Object& route, RouteLinks& links)
     scene.destroyImmediate(&route);
 }
 
-void buildRouteScene(engine::Scene& scene, const LineGeometry& line, AssetSink& sink) {
+void buildRouteScene(engine::Scene& scene, const LineGeometry& line, AssetSink& sink, const LineSounds& sounds) {
     // First of the scene, so the route is in place before any other behaviour wakes.
     engine::Object* holder = place(scene, nullptr, "Route Holder");
     holder->addComponent<RouteInstatiator>();
@@ -80,7 +80,7 @@ void buildRouteScene(engine::Scene& scene, const LineGeometry& line, AssetSink& 
     for (const auto& [path, bytes] : withRoute.files())
         if (path.rfind(name + "/", 0) != 0) sink.text(path, bytes);
     // ... the level around it, as every line's scene gets it ...
-    addLineLevel(scene, built, sink);
+    addLineLevel(scene, built, sink, sounds);
     // ... and the route out again, its references kept as links.
     detachRoute(scene, *route, *links);
 }

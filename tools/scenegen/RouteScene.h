@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "tools/scenegen/LevelSound.h"
 #include "tools/scenegen/LineGeometry.h"
 #include "tools/scenegen/SceneKit.h"
 
@@ -17,7 +18,7 @@ class RouteLinks;
 namespace railcab::world {
 
 // `line` is the route of the bundle (content/routes/mtoa_route.route); its meshes stay out of `sink`.
-void buildRouteScene(engine::Scene& scene, const LineGeometry& line, AssetSink& sink);
+void buildRouteScene(engine::Scene& scene, const LineGeometry& line, AssetSink& sink, const LineSounds& sounds);
 
 // Removes `route` (a root of `scene`) and records in `links` every field of the rest of the scene that
 // referred into it. Throws std::runtime_error when a field refers both into the route and to the rest of the

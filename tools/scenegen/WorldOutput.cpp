@@ -57,12 +57,7 @@ bool writeDrivingScene(const fs::path& route, const std::string& sceneName, int 
     engine::Scene scene(nullptr, sceneName, buildIndex, true);
     AssetSink sink;
     DrivingSceneResult result = buildDrivingScene(scene, geometry, sink, "world/" + route.stem().string());
-    CabObjects cab = addLineLevel(scene, result, sink);
-    engine::Object* controllers = nullptr;
-    for (engine::Object* r : scene.roots())
-        if (r->name() == "Level Controllers") controllers = r;
-    addLevelSound(scene, controllers, sounds, route.stem().string(), dieselSlots(fleet), cab.hud);
-    addPassBySounds(scene, nullptr, sounds);
+    addLineLevel(scene, result, sink, {sounds, route.stem().string(), dieselSlots(fleet)});
     if (!writeScene(scene, sink, out, error)) return false;
     return writeText(out / "scenes" / (sceneName + ".journeys.json"), result.journeys.dump(2) + "\n", error);
 }
@@ -78,12 +73,13 @@ bool writeMenuScene(const fs::path& content, const fs::path& out, std::string& e
 }
 
 // The downloaded route's level scene, wired to the route of the bundle.
-bool writeRouteScene(const fs::path& file, const fs::path& out, std::string& error) {
+bool writeRouteScene(const fs::path& file, const fs::path& out, const Fleet& fleet, const SoundClips& sounds,
+                     std::string& error) {
     LineDef line = loadRoute(file);
     LineGeometry geometry(line);
     engine::Scene scene(nullptr, "route", 2, true);
     AssetSink sink;
-    buildRouteScene(scene, geometry, sink);
+    buildRouteScene(scene, geometry, sink, {sounds, file.stem().string(), dieselSlots(fleet)});
     return writeScene(scene, sink, out, error);
 }
 
@@ -166,7 +162,7 @@ bool writeWorld(const std::string& contentDir, const std::string& outDir, const 
         }
         if (!writeTrains(fleet, out, sounds, error)) return false;
         if (!writeRouteBundle(content / "routes" / "mtoa_route.route", out, sounds, error)) return false;
-        if (!writeRouteScene(content / "routes" / "mtoa_route.route", out, error)) return false;
+        if (!writeRouteScene(content / "routes" / "mtoa_route.route", out, fleet, sounds, error)) return false;
         if (!writeMenuScene(content, out, error)) return false;
         if (!writeTrackYard(out, error)) return false;
     } catch (const SourceError& e) {
