@@ -89,7 +89,7 @@ TEST_F(GeneratedWorld, TheSoundManagerHasEverySourceAndList) {
 
 TEST_F(GeneratedWorld, TheHornButtonIsHeldToSoundTheHorn) {
     engine::Scene& s = load(kScene);
-    engine::Object* hud = findAny(s, "Cab HUD");
+    engine::Object* hud = findAny(s, "Gameplay Panel");  // the cab's controls
     ASSERT_NE(hud, nullptr);
     engine::Object* horn = nullptr;
     for (engine::Object* c : hud->children())
@@ -129,7 +129,7 @@ TEST_F(GeneratedWorld, TheDownloadedRoutesSceneHasItsOwnAnnouncementsAndTheHorn)
     ASSERT_EQ(m->_stationNameClips.size(), 8u) << "the route's one numbered station is 8";
     expectClip(m->_stationNameClips[7], "Mount Tora");
     EXPECT_EQ(m->_stationNameClips[7]->path(), "audio/announcements/mtoa_route/station-8.wav");
-    engine::Object* hud = findAny(s, "Cab HUD");
+    engine::Object* hud = findAny(s, "Gameplay Panel");  // the cab's controls
     ASSERT_NE(hud, nullptr);
     bool horn = false;
     for (engine::Object* c : hud->children()) horn |= c->name() == "Horn" && c->getComponent<engine::Button>();

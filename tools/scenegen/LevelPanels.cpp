@@ -288,20 +288,6 @@ void buildLoadingScreen(engine::Scene& s, Object* canvas, GameController& c, std
 
 // ---- the level's objects ----
 
-// By name, active or not (a scene being built is not running, so Scene::find sees nothing).
-Object* named(Object& o, const std::string& name) {
-    if (o.name() == name) return &o;
-    for (Object* child : o.children())
-        if (Object* found = named(*child, name)) return found;
-    return nullptr;
-}
-
-Object* findOrPlace(engine::Scene& scene, Object* parent, const std::string& name) {
-    for (Object* root : scene.roots())
-        if (Object* found = named(*root, name)) return found;
-    return place(scene, parent, name);
-}
-
 template <class T>
 T* componentOn(Object& o) {
     if (T* t = o.getComponent<T>()) return t;

@@ -34,19 +34,21 @@ engine::AudioSource* source(engine::Scene& scene, engine::Object* parent, const 
 }  // namespace
 
 void addHornButton(engine::Scene& scene, engine::Object* hud, engine::Object* manager) {
-    // Right edge, just above the cab panel (which ends 354 px up); the pantograph's button goes above it.
-    engine::Button* horn = hud::roundButton(scene, "Horn", hud, {1, 0}, {-24, 396}, 110, engine::Icon::Horn, "Horn");
+    // Right edge, above the cab panel (which ends 354 up) and the pantograph lamp (386 to 450), in line with it.
+    engine::Button* horn = hud::roundButton(scene, "Horn", hud, {1, 0}, {-22, 488}, 100, engine::Icon::Horn, "Horn");
     horn->object().getComponent<engine::Image>()->color = {0.93f, 0.6f, 0.16f, 1};  // amber: a warning
     horn->onPointerDown.push_back({manager, "SoundManager", "HornPressedON", {}});
     horn->onPointerUp.push_back({manager, "SoundManager", "HornPressedOFF", {}});
-    hud::label(scene, "Horn Label", hud, {1, 0}, {-24, 368}, {110, 24}, "HORN", 16, {0.78f, 0.84f, 0.92f, 1});
+    hud::label(scene, "Horn Label", hud, {1, 0}, {-22, 460}, {100, 24}, "HORN", 16, hud::kSoft);
 }
 
 engine::Object* addLevelSound(engine::Scene& scene, engine::Object* parent, const SoundClips& sounds,
                               const std::string& line, const std::vector<int>& dieselSlots) {
-    engine::Object* root = place(scene, parent, "Sound Manager All Sources");
+    // The level's controllers may have made the object already, for the behaviours that call it.
+    engine::Object* root = findOrPlace(scene, parent, "Sound Manager All Sources");
     root->setActive(false);  // filled in before it wakes
-    auto* m = root->addComponent<SoundManager>();
+    auto* m = root->getComponent<SoundManager>();
+    if (!m) m = root->addComponent<SoundManager>();
     m->_allSpeedSourceClip = sounds.series("running-electric-", 5);
     m->_DiseleAudioClips = sounds.series("running-diesel-", 5);
     m->_dieselSlots = dieselSlots;
@@ -69,9 +71,7 @@ engine::Object* addLevelSound(engine::Scene& scene, engine::Object* parent, cons
 }
 
 void addLineSound(engine::Scene& scene, const LineSounds& sounds, engine::Object* hud) {
-    engine::Object* controllers = nullptr;
-    for (engine::Object* r : scene.roots())
-        if (r->name() == "Level Controllers") controllers = r;
+    engine::Object* controllers = findOrPlace(scene, nullptr, "Level Controllers");
     engine::Object* manager = addLevelSound(scene, controllers, sounds.clips, sounds.line, sounds.dieselSlots);
     if (hud) addHornButton(scene, hud, manager);
     addPassBySounds(scene, nullptr, sounds.clips);

@@ -15,8 +15,9 @@ namespace railcab::world {
 engine::Object* addLevelSound(engine::Scene& scene, engine::Object* parent, const SoundClips& sounds,
                               const std::string& line, const std::vector<int>& dieselSlots);
 
-// The horn button on the cab HUD's right edge, above the cab panel (key H, controller A): held down, it sounds
-// the horn of `soundManager` (the object addLevelSound made).
+// The horn button on the right edge of the cab's controls (`hud`: the gameplay panel), above the cab panel and
+// the pantograph lamp (key H, controller A): held down, it sounds the horn of `soundManager` (the object
+// addLevelSound made).
 void addHornButton(engine::Scene& scene, engine::Object* hud, engine::Object* soundManager);
 
 // What a line's level takes from the sound set.

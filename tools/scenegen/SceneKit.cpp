@@ -97,6 +97,23 @@ engine::Object* place(engine::Scene& scene, engine::Object* parent, const std::s
 
 namespace {
 
+engine::Object* named(engine::Object& o, const std::string& name) {
+    if (o.name() == name) return &o;
+    for (engine::Object* child : o.children())
+        if (engine::Object* found = named(*child, name)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+engine::Object* findOrPlace(engine::Scene& scene, engine::Object* parent, const std::string& name) {
+    for (engine::Object* root : scene.roots())
+        if (engine::Object* found = named(*root, name)) return found;
+    return place(scene, parent, name);
+}
+
+namespace {
+
 // Resolves template references to path-only prefabs: the scene file records the path, the game loads it.
 class TemplatePaths : public engine::AssetResolver {
 public:

@@ -47,6 +47,10 @@ engine::Object* place(engine::Scene& scene, engine::Object* parent, const std::s
                       const glm::vec3& position = glm::vec3(0), const glm::quat& rotation = glm::quat(1, 0, 0, 0),
                       const std::string& tag = "Untagged");
 
+// The first object of `scene` named `name`, active or not (a scene being built is not running, so Scene::find
+// sees nothing); a new child of `parent` by that name when there is none.
+engine::Object* findOrPlace(engine::Scene& scene, engine::Object* parent, const std::string& name);
+
 // Objects that field values may refer to, by the id used in the fields' JSON.
 using ObjectRefs = std::map<std::string, engine::Object*>;
 
