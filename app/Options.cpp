@@ -54,6 +54,12 @@ const std::map<std::string, OptionSpec>& specs() {
              std::string error;
              return o.input.parse(v, error) && !o.input.empty();
          }}},
+        {"--window", {true, [](Options& o, const std::string& v) {
+             const auto x = v.find('x');
+             return x != std::string::npos && parseNumber(v.substr(0, x), o.windowWidth) &&
+                    parseNumber(v.substr(x + 1), o.windowHeight) && o.windowWidth >= 320 && o.windowHeight >= 200 &&
+                    o.windowWidth <= 7680 && o.windowHeight <= 4320;
+         }}},
         {"--log-level", {true, [](Options& o, const std::string& v) { return engine::Log::parseLevel(v, o.logLevel); }}},
         {"--download", {2, [](Options& o, const std::string& v) {
              std::size_t space = v.find(' ');
@@ -129,6 +135,7 @@ std::string usage() {
   --fly                 free-flying camera
   --download KIND NAME  with --headless: fetch one bundle from the content server into the cache and exit
                         (KIND route, locomotive or coach; 0 when it was saved, 1 when it was not)
+  --window WxH          size of the window, or of a headless run's screenshot, in px (default 1280x720)
   --input SCRIPT        press keys at given frames: "P@10 W@20-300" taps P in frame 10, holds W from 20 to 300
   --time T              time of day of the level: day, cloudy, night or auto (stored as the menu stores it)
   --help                show this text

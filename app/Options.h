@@ -27,6 +27,7 @@ struct Options {
     std::string downloadName;       // the bundle to fetch
     ScriptedInput input;            // scripted key presses; empty: none
     std::string timeOfDay;          // "DAY", "CLOUDY", "NIGHT" or "AUTO" for the level; empty: the stored choice
+    int windowWidth = 1280, windowHeight = 720;  // px, of the window (or the headless screenshot)
 };
 
 // Parses the arguments after the program name; "--name value" and "--name=value" both work. False with

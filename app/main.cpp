@@ -92,6 +92,8 @@ constexpr int kUiOverlayOrder = 100;  // the UI draws over everything the camera
 bool openWindow(Services& services, const Options& o, std::string& error) {
     WindowSettings settings;
     settings.headless = o.headless;  // an offscreen window, only to take the screenshot
+    settings.width = o.windowWidth;
+    settings.height = o.windowHeight;
     settings.qualityLevel = Device::qualityLevel();
     auto render = std::make_unique<RenderService>();
     if (!render->open(settings, error)) {

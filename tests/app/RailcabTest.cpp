@@ -124,6 +124,20 @@ TEST_F(RailcabTest, ScriptedKeysPlayTheLevel) {
     EXPECT_LT(seconds, 0.4) << "paused after 20 of 60 frames\n" << r.output;
 }
 
+TEST_F(RailcabTest, TheWindowSizeIsTheScreenshotsSize) {
+    const auto shot = data.path() / "phone.png";
+    Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless --scene demo --window 1170x540 --frames 2 --screenshot '" +
+                           shot.string() + "'",
+                       data.path());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream png(shot, std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), 24);
+    auto big = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+    EXPECT_EQ(big(16), 1170) << "PNG width";
+    EXPECT_EQ(big(20), 540) << "PNG height";
+}
+
 TEST_F(RailcabTest, SceneByBuildListIndexAndFrameRate) {
     writeScene("first", R"({"format": 1, "objects": []})");
     writeScene("second", R"({"format": 1, "objects": [{"id": "cab"}, {"id": "seat", "parent": "cab"}]})");
@@ -179,7 +193,7 @@ TEST_F(RailcabTest, BadCommandLinesPrintUsageAndExitTwo) {
     const char* cases[] = {"--bogus", "--frames", "--frames -1", "--fps 0", "--seed x", "--log-level loud", "--headless=1",
                            "--scene ''", "--headless --download route", "--headless --download train wdp_engine",
                            "--download route mtoa_route", "--input P", "--input P@0", "--input 'W@9-3'", "--input Mouse@3",
-                           "--input ''"};
+                           "--input ''", "--window 1280", "--window 100x100", "--window 1920x"};
     for (const char* args : cases) {
         Result r = railcab(args, data.path());
         EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
