@@ -156,11 +156,11 @@ void exits(engine::Scene& s, Object* card, const std::string& prefix, Object* co
 // One volume setting of the pause panel: its speaker symbol and slider, shown while its tab is selected.
 void volumeRow(engine::Scene& s, Object* card, const std::string& name, Object* controller, const std::string& changed,
                const Faces& f, engine::Ref<engine::Object>& slider, engine::Ref<engine::Object>& symbol) {
-    engine::Image* speaker = panel(s, name + " Symbol", card, {0.5f, 0.5f}, {-214, 40}, {56, 56}, {0, 0, 0, 0}, 0);
+    engine::Image* speaker = panel(s, name + " Symbol", card, {0.5f, 0.5f}, {-214, 34}, {56, 56}, {0, 0, 0, 0}, 0);
     speaker->shadowSize = 0;
     speaker->sprite = f.soundOn;
     speaker->raycastTarget = false;
-    auto* bar = hud::rect(s, name + " Slider", card, {0.5f, 0.5f}, {30, 40}, {380, 40})->object().addComponent<engine::Slider>();
+    auto* bar = hud::rect(s, name + " Slider", card, {0.5f, 0.5f}, {30, 34}, {380, 40})->object().addComponent<engine::Slider>();
     bar->maxValue = 1;
     bar->handleSize = 40;
     bar->onValueChanged.push_back(call(controller, changed));
@@ -172,9 +172,9 @@ void buildPause(engine::Scene& s, Object* canvas, GameController& c, const Faces
     Object* controller = &c.object();
     Object* card = nullptr;
     c._pausePanel = modal(s, canvas, "Pause Panel", {580, 500}, "PAUSED", {1, 1, 1, 1}, &card);
-    engine::Button* sound = button(s, card, "Sound Tab", {-100, 140}, {184, 56}, Icon::Sound, "SOUND", hud::kAction,
+    engine::Button* sound = button(s, card, "Sound Tab", {-100, 124}, {184, 56}, Icon::Sound, "SOUND", hud::kAction,
                                    {call(controller, "SoundButton")});
-    engine::Button* music = button(s, card, "Music Tab", {100, 140}, {184, 56}, Icon::Music, "MUSIC", hud::kUnlit,
+    engine::Button* music = button(s, card, "Music Tab", {100, 124}, {184, 56}, Icon::Music, "MUSIC", hud::kUnlit,
                                    {call(controller, "MusicButton")});
     c._soundRadioButton = sound->object().getComponent<engine::Image>();
     c._musicRadionButton = music->object().getComponent<engine::Image>();
@@ -184,7 +184,7 @@ void buildPause(engine::Scene& s, Object* canvas, GameController& c, const Faces
     c.soundSymboleOff = f.soundOff;
     volumeRow(s, card, "Sound", controller, "OnValueChangedOfSoundSlider", f, c._soundSlider, c._soundSymbole);
     volumeRow(s, card, "Music", controller, "OnValueChangedOfMusicSlider", f, c._musicSlider, c._musicSymbole);
-    button(s, card, "Resume", {0, -64}, {320, 80}, Icon::Play, "RESUME", hud::kLit,
+    button(s, card, "Resume", {0, -68}, {320, 80}, Icon::Play, "RESUME", hud::kLit,
            {call(controller, "ResumeGameAfterPause")}, "Pause");
     exits(s, card, "Pause", controller, -170);
 }
