@@ -40,9 +40,9 @@ std::string prefabEntry(const std::string& name) {
 
 }  // namespace
 
-AssetBundle::AssetBundle(std::string name, zip_t* archive, std::unordered_map<std::string, std::uint64_t> entries,
-                         AssetDatabase& assets)
-    : name_(std::move(name)), archive_(archive), entries_(std::move(entries)), assets_(assets) {}
+AssetBundle::AssetBundle(std::filesystem::path file, zip_t* archive,
+                         std::unordered_map<std::string, std::uint64_t> entries, AssetDatabase& assets)
+    : file_(std::move(file)), name_(bundleName(file_)), archive_(archive), entries_(std::move(entries)), assets_(assets) {}
 
 AssetBundle::~AssetBundle() { unload(true); }
 
@@ -68,7 +68,7 @@ std::unique_ptr<AssetBundle> AssetBundle::openFromFile(const std::filesystem::pa
         }
         entries[normal] = zip_uint64_t(i);
     }
-    return std::unique_ptr<AssetBundle>(new AssetBundle(bundleName(file), archive, std::move(entries), assets));
+    return std::unique_ptr<AssetBundle>(new AssetBundle(file, archive, std::move(entries), assets));
 }
 
 bool AssetBundle::verifyFile(const std::filesystem::path& file, const std::string& name, std::string& error) {
@@ -130,61 +130,86 @@ bool AssetBundle::contains(const std::string& path) const {
 bool AssetBundle::readFile(const std::string& path, std::string& bytes, std::string& error) {
     std::string normal;
     if (!normalise(path, normal, error)) return false;
-    auto it = archive_ ? entries_.find(normal) : entries_.end();
-    if (it == entries_.end()) return assets_.readFile(normal, bytes, error);
+    if (!contains(normal)) return assets_.readFile(normal, bytes, error);
+    if (readEntry(normal, bytes, error)) return true;
+    error = entryName(normal) + ": " + error;
+    return false;
+}
 
+bool AssetBundle::readEntry(const std::string& entry, std::string& bytes, std::string& reason) {
+    const zip_uint64_t index = entries_.at(entry);
     zip_stat_t st;
-    zip_file_t* f = zip_stat_index(archive_, it->second, 0, &st) == 0 ? zip_fopen_index(archive_, it->second, 0) : nullptr;
+    zip_file_t* f = zip_stat_index(archive_, index, 0, &st) == 0 ? zip_fopen_index(archive_, index, 0) : nullptr;
     if (!f) {
-        error = "bundle " + name_ + ": entry \"" + normal + "\" cannot be read: " + zip_strerror(archive_);
+        reason = std::string("cannot be read: ") + zip_strerror(archive_);
         return false;
     }
     if (st.size > kMaxEntryBytes) {
         zip_fclose(f);
-        error = "bundle " + name_ + ": entry \"" + normal + "\" is larger than " + std::to_string(kMaxEntryBytes >> 20) + " MiB";
+        reason = "larger than " + std::to_string(kMaxEntryBytes >> 20) + " MiB";
         return false;
     }
     bytes.resize(st.size);
     zip_int64_t got = zip_fread(f, bytes.data(), st.size);
     zip_fclose(f);
     if (got < 0 || zip_uint64_t(got) != st.size) {
-        error = "bundle " + name_ + ": entry \"" + normal + "\" is damaged";
+        reason = "damaged";
         return false;
     }
     return true;
 }
 
+std::string AssetBundle::entryName(const std::string& entry) const { return (file_ / entry).string(); }
+
+LoadError AssetBundle::namedInBundle(const LoadError& e) const {
+    auto name = [this](const std::string& file) { return entries_.count(file) ? entryName(file) : file; };
+    std::vector<LoadError::Place> places = e.usedBy;
+    for (LoadError::Place& p : places) p.file = name(p.file);
+    return LoadError(name(e.file), e.objectId, e.field, e.message, std::move(places));
+}
+
 std::shared_ptr<Asset> AssetBundle::load(const std::string& path, std::type_index type, std::string& error) {
-    std::string normal;
-    if (!normalise(path, normal, error)) return nullptr;
+    return catchLoadError([&] { return require(path, type); }, error);
+}
+
+std::shared_ptr<Asset> AssetBundle::require(const std::string& path, std::type_index type) {
+    std::string normal, error;
+    if (!normalise(path, normal, error)) throw FieldError(error);
     if (auto it = loaded_.find(normal); it != loaded_.end()) return it->second;
-    if (!contains(normal)) return assets_.load(normal, type, error);
-    if (!loading_.insert(normal).second) {
-        error = "bundle " + name_ + ": \"" + normal + "\" refers back to itself through the assets it uses";
-        return nullptr;
-    }
+    if (!contains(normal)) return assets_.require(normal, type);
+    if (!loading_.insert(normal).second)
+        throw FieldError("bundle " + name_ + ": \"" + normal + "\" refers back to itself through the assets it uses");
+    struct Loading {
+        std::unordered_set<std::string>& set;
+        const std::string& path;
+        ~Loading() { set.erase(path); }
+    } loading{loading_, normal};
     std::string bytes;
-    std::shared_ptr<Asset> asset =
-        readFile(normal, bytes, error) ? assets_.loadBytes(normal, std::move(bytes), type, *this, error) : nullptr;
-    loading_.erase(normal);
-    if (asset) loaded_[normal] = asset;
+    if (!readEntry(normal, bytes, error)) throw LoadError(entryName(normal), "", "", error);
+    std::shared_ptr<Asset> asset;
+    try {
+        asset = assets_.buildAsset(normal, std::move(bytes), type, *this);
+    } catch (const LoadError& e) {
+        throw namedInBundle(e);
+    }
+    loaded_[normal] = asset;
     return asset;
 }
 
 std::shared_ptr<Prefab> AssetBundle::loadAsset(const std::string& name, std::string& error) {
     if (!archive_) {
-        error = "bundle " + name_ + " has been released";
+        error = "bundle " + file_.string() + " has been released";
         return nullptr;
     }
     const std::string entry = prefabEntry(name);
     if (!contains(entry)) {
-        error = "bundle " + name_ + " holds no \"" + entry + "\"";
+        error = "bundle " + file_.string() + " holds no \"" + entry + "\"";
         return nullptr;
     }
     std::shared_ptr<Asset> asset = load(entry, typeid(Prefab), error);
     auto prefab = std::dynamic_pointer_cast<Prefab>(asset);
     if (!prefab) {
-        if (asset) error = "bundle " + name_ + ": \"" + entry + "\" is not a template";
+        if (asset) error = entryName(entry) + ": not a template";
         return nullptr;
     }
     return prefab;

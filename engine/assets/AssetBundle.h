@@ -15,6 +15,7 @@
 
 #include "engine/assets/AssetReader.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Serialization.h"
 
 typedef struct zip zip_t;
 
@@ -54,14 +55,22 @@ public:
     // holders keep them alive); without it the templates loaded from this bundle are emptied too.
     void unload(bool keepLoaded = true);
 
-    // AssetReader, bundle first then the database.
+    // AssetReader, bundle first then the database. A fault inside an entry names it as "BUNDLE_FILE/ENTRY".
     bool readFile(const std::string& path, std::string& bytes, std::string& error) override;
     std::shared_ptr<Asset> load(const std::string& path, std::type_index type, std::string& error) override;
+    std::shared_ptr<Asset> require(const std::string& path, std::type_index type) override;
 
 private:
-    AssetBundle(std::string name, zip_t* archive, std::unordered_map<std::string, std::uint64_t> entries,
+    AssetBundle(std::filesystem::path file, zip_t* archive, std::unordered_map<std::string, std::uint64_t> entries,
                 AssetDatabase& assets);
+    // An entry's bytes; false with the reason.
+    bool readEntry(const std::string& entry, std::string& bytes, std::string& reason);
+    // How an entry is named in messages: the bundle's file, then the entry.
+    std::string entryName(const std::string& entry) const;
+    // `e` with the entries of this bundle it names (the faulty file, the places that used it) named so.
+    LoadError namedInBundle(const LoadError& e) const;
 
+    std::filesystem::path file_;
     std::string name_;
     zip_t* archive_;
     std::unordered_map<std::string, std::uint64_t> entries_;  // normalised entry path -> index in the archive

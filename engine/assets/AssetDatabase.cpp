@@ -47,15 +47,10 @@ bool inside(const std::filesystem::path& file, const std::filesystem::path& root
     return rootEnd == r.end();
 }
 
-std::shared_ptr<Asset> loadPrefab(const AssetFile& file, std::string& error) {
+// Throws the LoadError of the template's file, so that a fault inside it names it, not the file using it.
+std::shared_ptr<Asset> loadPrefab(const AssetFile& file, std::string&) {
     auto prefab = std::make_shared<Prefab>();
-    try {
-        // No file name here: the database puts the path in front of the message.
-        readSceneText(prefab->holder(), file.bytes, "", file.reader);
-    } catch (const LoadError& e) {
-        error = e.what();
-        return nullptr;
-    }
+    readSceneText(prefab->holder(), file.bytes, file.path, file.reader);
     prefab->setName(baseName(file.path, kPrefabExtension));
     return prefab;
 }
@@ -132,36 +127,44 @@ bool AssetDatabase::readFile(const std::string& path, std::string& bytes, std::s
     return true;
 }
 
-std::shared_ptr<Asset> AssetDatabase::loadBytes(const std::string& path, std::string bytes, std::type_index type,
-                                                AssetReader& reader, std::string& error) const {
+std::shared_ptr<Asset> AssetDatabase::buildAsset(const std::string& path, std::string bytes, std::type_index type,
+                                                 AssetReader& reader) const {
     const AssetLoader* loader = loaderFor(path);
-    if (!loader) {
-        error = "asset \"" + path + "\": no loader for this kind of file";
-        return nullptr;
-    }
+    if (!loader) throw FieldError("asset \"" + path + "\": no loader for this kind of file");
     std::string problem;
-    std::shared_ptr<Asset> asset = (*loader)(AssetFile{path, std::move(bytes), type, reader}, problem);
-    if (!asset) {
-        error = path + ": " + (problem.empty() ? "could not be loaded" : problem);
-        return nullptr;
+    std::shared_ptr<Asset> asset;
+    try {
+        asset = (*loader)(AssetFile{path, std::move(bytes), type, reader}, problem);
+    } catch (...) {
+        throw loadErrorInFlight(path);
     }
+    // Loaders used on their own name the file themselves; here the error does.
+    if (problem.rfind(path + ": ", 0) == 0) problem.erase(0, path.size() + 2);
+    if (!asset) throw LoadError(path, "", "", problem.empty() ? "could not be loaded" : problem);
     if (asset->path().empty()) asset->setPath(path);
     if (asset->name().empty()) asset->setName(stem(path));
     return asset;
 }
 
 std::shared_ptr<Asset> AssetDatabase::load(const std::string& path, std::type_index type, std::string& error) {
-    std::string normal;
-    if (!normalise(path, normal, error)) return nullptr;
+    return catchLoadError([&] { return require(path, type); }, error);
+}
+
+std::shared_ptr<Asset> AssetDatabase::require(const std::string& path, std::type_index type) {
+    std::string normal, error;
+    if (!normalise(path, normal, error)) throw FieldError(error);
     if (auto it = cache_.find(normal); it != cache_.end()) return it->second;
-    if (!loading_.insert(normal).second) {
-        error = "asset \"" + normal + "\" refers back to itself through the assets it uses";
-        return nullptr;
-    }
+    if (!loading_.insert(normal).second)
+        throw FieldError("asset \"" + normal + "\" refers back to itself through the assets it uses");
+    struct Loading {
+        std::unordered_set<std::string>& set;
+        const std::string& path;
+        ~Loading() { set.erase(path); }
+    } loading{loading_, normal};
     std::string bytes;
-    std::shared_ptr<Asset> asset = readFile(normal, bytes, error) ? loadBytes(normal, std::move(bytes), type, *this, error) : nullptr;
-    loading_.erase(normal);
-    if (asset) cache_[normal] = asset;
+    if (!readFile(normal, bytes, error)) throw FieldError(error);
+    std::shared_ptr<Asset> asset = buildAsset(normal, std::move(bytes), type, *this);
+    cache_[normal] = asset;
     return asset;
 }
 

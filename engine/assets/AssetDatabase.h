@@ -45,15 +45,18 @@ public:
 
     // AssetResolver: the cached asset, or the freshly loaded one; nullptr with `error` set.
     std::shared_ptr<Asset> load(const std::string& path, std::type_index type, std::string& error) override;
+    std::shared_ptr<Asset> require(const std::string& path, std::type_index type) override;
     // AssetReader: the bytes of the file in the first root holding it.
     bool readFile(const std::string& path, std::string& bytes, std::string& error) override;
     // Where `path` is on disk (the first root holding it); empty with `error` set when refused or missing.
     std::filesystem::path locate(const std::string& path, std::string& error) const;
 
     // Builds an asset from bytes with the loader for its extension; does not cache. Bundles use this so that
-    // their entries load exactly like files.
-    std::shared_ptr<Asset> loadBytes(const std::string& path, std::string bytes, std::type_index type,
-                                     AssetReader& reader, std::string& error) const;
+    // their entries load exactly like files. This is the boundary every asset's reading passes: whatever the
+    // loader or a library it uses throws leaves as a LoadError naming `path` (or the file it used that is at
+    // fault); a kind of file without a loader is a FieldError.
+    std::shared_ptr<Asset> buildAsset(const std::string& path, std::string bytes, std::type_index type,
+                                      AssetReader& reader) const;
 
     // Drops every cached asset (those still referenced stay alive where they are used).
     void clear() { cache_.clear(); }

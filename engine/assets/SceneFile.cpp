@@ -9,8 +9,9 @@ namespace engine {
 
 namespace {
 
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest names line and column.
-std::string parseMessage(const Json::parse_error& e) {
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest names line and column (or,
+// for a number too large for a double, the number).
+std::string parseMessage(const Json::exception& e) {
     std::string text = e.what();
     auto close = text.find("] ");
     return close == std::string::npos ? text : text.substr(close + 2);
@@ -57,14 +58,14 @@ std::vector<Object*> readSceneText(Scene& scene, const std::string& text, const 
     Json doc;
     try {
         doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // parse errors, and numbers beyond a double's range ("1e400")
         throw LoadError(fileName, "", "", "malformed JSON: " + parseMessage(e));
     }
     if (!doc.is_object()) throw LoadError(fileName, "", "", "expected {\"format\": 1, \"objects\": [...]}");
     for (const auto& [key, value] : doc.items())
         if (key != "format" && key != "objects") throw LoadError(fileName, "", key, "unknown key of a scene file");
     auto format = doc.find("format");
-    if (format == doc.end() || !format->is_number_integer() || format->get<int>() != kSceneFormat)
+    if (format == doc.end() || !format->is_number_integer() || *format != kSceneFormat)
         throw LoadError(fileName, "", "format", "unsupported format " + (format == doc.end() ? "(none given)" : format->dump()) +
                                                     "; this build reads format " + std::to_string(kSceneFormat));
     ReadContext ctx;
@@ -72,7 +73,7 @@ std::vector<Object*> readSceneText(Scene& scene, const std::string& text, const 
     try {
         return readObjects(scene, doc, ctx, parent);
     } catch (const LoadError& e) {
-        throw LoadError(fileName, e.objectId, e.field, e.message);
+        throw e.inFile(fileName);
     }
 }
 
@@ -84,10 +85,11 @@ bool loadSceneFile(Scene& scene, const std::filesystem::path& file, AssetResolve
     }
     std::ostringstream text;
     text << in.rdbuf();
+    // The boundary of a scene's reading: whatever it throws, the caller gets the message naming the file.
     try {
         readSceneText(scene, text.str(), file.string(), assets);
-    } catch (const LoadError& e) {
-        error = e.what();
+    } catch (...) {
+        error = loadErrorInFlight(file.string()).what();
         return false;
     }
     return true;

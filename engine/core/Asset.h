@@ -31,8 +31,13 @@ struct OptionalAsset : std::false_type {};
 class AssetResolver {
 public:
     virtual ~AssetResolver() = default;
-    // Returns the asset at `path` as the requested type, or nullptr with `error` set.
+    // Returns the asset at `path` as the requested type, or nullptr with `error` set. Never throws.
     virtual std::shared_ptr<Asset> load(const std::string& path, std::type_index type, std::string& error) = 0;
+    // For a reader resolving a reference inside the file it reads: the asset, or a throw. A fault in the
+    // asset's own bytes (or in a file it uses in turn) is a LoadError naming that file, so the message points at
+    // the file to fix; a path that leads nowhere is a FieldError, the referring file's fault.
+    // This default has only load()'s message, and throws it as a FieldError.
+    virtual std::shared_ptr<Asset> require(const std::string& path, std::type_index type);
 };
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #include "engine/core/Serialization.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -24,15 +27,57 @@ std::string joinLocation(const std::string& file, const std::string& objectId, c
 
 }  // namespace
 
-LoadError::LoadError(std::string file_, std::string objectId_, std::string field_, const std::string& message_)
+LoadError::LoadError(std::string file_, std::string objectId_, std::string field_, const std::string& message_,
+                     std::vector<Place> usedBy_)
     : std::runtime_error([&] {
           std::string where = joinLocation(file_, objectId_, field_);
-          return where.empty() ? message_ : where + ": " + message_;
+          std::string text = where.empty() ? message_ : where + ": " + message_;
+          for (std::size_t i = 0; i < usedBy_.size(); ++i) {
+              const Place& p = usedBy_[i];
+              text += (i == 0 ? " (used by " : "; in turn by ") + joinLocation(p.file, p.objectId, p.field);
+          }
+          return usedBy_.empty() ? text : text + ")";
       }()),
       file(std::move(file_)),
       objectId(std::move(objectId_)),
       field(std::move(field_)),
-      message(message_) {}
+      message(message_),
+      usedBy(std::move(usedBy_)) {}
+
+LoadError LoadError::usedFrom(Place place) const {
+    std::vector<Place> places = usedBy;
+    places.push_back(std::move(place));
+    return LoadError(file, objectId, field, message, std::move(places));
+}
+
+LoadError LoadError::inFile(const std::string& fileName) const {
+    if (file.empty()) return LoadError(fileName, objectId, field, message, usedBy);
+    std::vector<Place> places = usedBy;
+    for (Place& p : places)
+        if (p.file.empty()) p.file = fileName;
+    return LoadError(file, objectId, field, message, std::move(places));
+}
+
+LoadError loadErrorInFlight(const std::string& file) {
+    try {
+        throw;
+    } catch (const LoadError& e) {
+        return e.inFile(file);
+    } catch (const std::bad_alloc&) {
+        return LoadError(file, "", "", "too large to load (out of memory)");
+    } catch (const std::exception& e) {
+        return LoadError(file, "", "", e.what());
+    } catch (...) {
+        return LoadError(file, "", "", "could not be loaded (an unknown error)");
+    }
+}
+
+std::shared_ptr<Asset> AssetResolver::require(const std::string& path, std::type_index type) {
+    std::string error;
+    std::shared_ptr<Asset> asset = load(path, type, error);
+    if (!asset) throw FieldError(error.empty() ? "asset " + inQuotes(path) + " could not be loaded" : error);
+    return asset;
+}
 
 // ---------------------------------------------------------------- helpers
 
@@ -58,13 +103,36 @@ std::string describe(const Json& j) {
     }
 }
 
+int wholeNumber(const Json& j) {
+    bool whole = j.is_number_integer() || (j.is_number_float() && j.get<double>() == std::floor(j.get<double>()));
+    if (!whole) throw FieldError("expected a whole number, got " + describe(j));
+    // Compared as the JSON number is held: a large unsigned or a float must not wrap on the way to int.
+    bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
+                : j.is_number_integer() ? j.get<std::int64_t>() >= INT_MIN && j.get<std::int64_t>() <= INT_MAX
+                                        : j.get<double>() >= double(INT_MIN) && j.get<double>() <= double(INT_MAX);
+    if (!fits) throw FieldError("the number " + j.dump() + " is out of range");
+    return j.is_number_float() ? int(j.get<double>()) : int(j.get<std::int64_t>());
+}
+
+float floatNumber(const Json& j) {
+    if (!j.is_number()) throw FieldError("expected a number, got " + describe(j));
+    // From here on a double rounds to an infinite float (the largest float is written 3.4028235e+38, which
+    // is a little above it and must still read back).
+    constexpr double kBeyondFloats = double(FLT_MAX) + 0x1p103;
+    double d = j.get<double>();
+    // Infinities and NaNs never come from a file (JSON text cannot hold them) but do from in-memory copies of
+    // fields that hold them.
+    if (std::isfinite(d) && std::abs(d) >= kBeyondFloats) throw FieldError("the number " + j.dump() + " is too large for a float");
+    return float(d);
+}
+
 namespace {
 
 void readFloats(const Json& j, float* out, std::size_t n, const char* what) {
     if (!j.is_array() || j.size() != n) throw FieldError(std::string("expected ") + what + ", got " + describe(j));
     for (std::size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) throw FieldError(std::string("expected ") + what + ", got " + describe(j[i]) + " in it");
-        out[i] = j[i].get<float>();
+        out[i] = floatNumber(j[i]);
     }
 }
 
@@ -96,18 +164,9 @@ void FieldCodec<bool>::read(bool& v, const Json& j, ReadContext&) {
     v = j.get<bool>();
 }
 
-void FieldCodec<int>::read(int& v, const Json& j, ReadContext&) {
-    bool whole = j.is_number_integer() || (j.is_number_float() && j.get<double>() == std::floor(j.get<double>()));
-    if (!whole) throw FieldError("expected a whole number, got " + describe(j));
-    double d = j.get<double>();
-    if (d < -2147483648.0 || d > 2147483647.0) throw FieldError("the number " + j.dump() + " is out of range");
-    v = int(d);
-}
+void FieldCodec<int>::read(int& v, const Json& j, ReadContext&) { v = wholeNumber(j); }
 
-void FieldCodec<float>::read(float& v, const Json& j, ReadContext&) {
-    if (!j.is_number()) throw FieldError("expected a number, got " + describe(j));
-    v = j.get<float>();
-}
+void FieldCodec<float>::read(float& v, const Json& j, ReadContext&) { v = floatNumber(j); }
 
 void FieldCodec<double>::read(double& v, const Json& j, ReadContext&) {
     if (!j.is_number()) throw FieldError("expected a number, got " + describe(j));
@@ -184,9 +243,9 @@ void FieldCodec<OpArg>::read(OpArg& a, const Json& j, ReadContext&) {
     if (j.is_null())
         a = std::monostate{};
     else if (j.is_number_integer())
-        a = j.get<int>();
+        a = wholeNumber(j);
     else if (j.is_number_float())
-        a = j.get<float>();
+        a = floatNumber(j);
     else if (j.is_string())
         a = j.get<std::string>();
     else
@@ -309,10 +368,7 @@ std::shared_ptr<Asset> ReadContext::resolveAsset(const Json& j, std::type_index 
     if (!j.is_string()) throw FieldError("expected an asset path (a text) or null, got " + describe(j));
     std::string path = j.get<std::string>();
     if (!assets) throw FieldError("asset " + inQuotes(path) + " cannot be loaded here: no asset folder is set");
-    std::string error;
-    std::shared_ptr<Asset> a = assets->load(path, type, error);
-    if (!a) throw FieldError(error.empty() ? "asset " + inQuotes(path) + " could not be loaded" : error);
-    return a;
+    return assets->require(path, type);
 }
 
 std::shared_ptr<Asset> ReadContext::resolveOptionalAsset(const Json& j, std::type_index type) {
@@ -551,6 +607,8 @@ private:
             f->read(info.self(*b), value, ctx_);
         } catch (const FieldError& e) {
             throw LoadError("", id_, field, e.what());
+        } catch (const LoadError& e) {
+            throw e.usedFrom({"", id_, field});  // the fault is in the asset this field refers to
         } catch (const Json::exception& e) {
             throw LoadError("", id_, field, std::string("wrong shape: ") + e.what());
         }

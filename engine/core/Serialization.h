@@ -23,11 +23,43 @@ struct FieldError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Where a load failed: file, object id and field, each empty when unknown.
+// Where a load failed: file, object id and field, each empty when unknown. When the fault lies in a file that
+// another one uses (a template, a mesh), `file` is that file and `usedBy` lists the places that referred to
+// it, nearest first: the message names the file to fix, then where it was used.
 struct LoadError : std::runtime_error {
-    LoadError(std::string file, std::string objectId, std::string field, const std::string& message);
+    struct Place {
+        std::string file, objectId, field;
+    };
+    LoadError(std::string file, std::string objectId, std::string field, const std::string& message,
+              std::vector<Place> usedBy = {});
+    // This error met through a reference at `place` of the file being read (whose name inFile adds later).
+    LoadError usedFrom(Place place) const;
+    // This error as it leaves the reading of `fileName`: the faults of that file itself, and the places in it
+    // that used a faulty file, now name it.
+    LoadError inFile(const std::string& fileName) const;
+
     std::string file, objectId, field, message;
+    std::vector<Place> usedBy;
 };
+
+// The exception in flight as the load error of `file`: a LoadError keeps the file at fault (its own faults
+// now name `file`); whatever else a reader or a library threw, out of memory included, becomes a fault of
+// `file`. Call it only inside a catch block.
+LoadError loadErrorInFlight(const std::string& file);
+
+// Runs `read` for a caller that takes errors as text: its result, or an empty one with `error` set to the
+// message of what it threw.
+template <class Read>
+auto catchLoadError(Read&& read, std::string& error) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const std::exception& e) {
+        error = e.what();
+    } catch (...) {
+        error = "could not be loaded (an unknown error)";
+    }
+    return {};
+}
 
 class ReadContext {
 public:
@@ -107,6 +139,10 @@ std::vector<Object*> readObjects(Scene& scene, const Json& doc, ReadContext& ctx
 Json floatJson(float v);
 // "a number" / "a string" / "an object"...: the shape of a JSON value, for messages.
 std::string describe(const Json& j);
+// A whole JSON number as an int; FieldError when it is not one or lies outside int's range.
+int wholeNumber(const Json& j);
+// A JSON number as a float; FieldError when it is not one or is a finite number outside float's range.
+float floatNumber(const Json& j);
 
 // Records registered with TypeRegistry::record: a JSON object of their fields.
 Json writeRecord(const TypeInfo& info, const void* self, WriteContext& ctx);
@@ -223,8 +259,9 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void read(E& v, const Json& j, ReadContext&) {
         auto* info = TypeRegistry::instance().findEnum(typeid(E));
         if (j.is_number_integer()) {
-            if (info && !info->nameOf(j.get<int>())) throw FieldError("no " + info->name + " has the number " + j.dump());
-            v = E(j.get<int>());
+            int n = wholeNumber(j);
+            if (info && !info->nameOf(n)) throw FieldError("no " + info->name + " has the number " + j.dump());
+            v = E(n);
             return;
         }
         if (!j.is_string()) throw FieldError("expected an enum name or number, got " + describe(j));

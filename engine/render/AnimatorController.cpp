@@ -14,6 +14,12 @@ struct BadEntry : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A number member that must fit a float, or `fallback` when it is missing.
+float numberOr(const Json& j, const char* key, float fallback) {
+    auto it = j.find(key);
+    return it == j.end() ? fallback : floatNumber(*it);
+}
+
 template <class E>
 E lookup(const std::string& name, std::initializer_list<std::pair<const char*, E>> table, const char* what) {
     for (const auto& [key, value] : table)
@@ -57,10 +63,10 @@ std::vector<float> parseValue(const Json& v, bool& boolean) {
         boolean = true;
         return {v.get<bool>() ? 1.f : 0.f};
     }
-    if (v.is_number()) return {v.get<float>()};
+    if (v.is_number()) return {floatNumber(v)};
     if (v.is_array()) {
         std::vector<float> out;
-        for (const Json& e : v) out.push_back(e.get<float>());
+        for (const Json& e : v) out.push_back(floatNumber(e));
         if (!out.empty()) return out;
     }
     throw BadEntry("a key value must be a number, a bool or a list of numbers");
@@ -72,7 +78,7 @@ AnimationTrack parseTrack(const Json& j) {
     track.boolean = track.target.kind == AnimationTarget::Kind::Active;
     for (const Json& k : j.at("keys")) {
         if (!k.is_array() || k.size() != 2) throw BadEntry("a key is [time, value]");
-        track.keys.push_back({k[0].get<float>(), parseValue(k[1], track.boolean)});
+        track.keys.push_back({floatNumber(k[0]), parseValue(k[1], track.boolean)});
     }
     if (track.keys.empty()) throw BadEntry("a track needs at least one key");
     std::stable_sort(track.keys.begin(), track.keys.end(),
@@ -82,7 +88,7 @@ AnimationTrack parseTrack(const Json& j) {
 
 AnimationEvent parseEvent(const Json& j) {
     AnimationEvent e;
-    e.time = j.at("time").get<float>();
+    e.time = floatNumber(j.at("time"));
     e.component = j.value("component", "");
     e.operation = j.at("operation").get<std::string>();
     if (j.contains("arg")) {
@@ -95,13 +101,13 @@ AnimationEvent parseEvent(const Json& j) {
 AnimatorState parseState(const Json& j) {
     AnimatorState s;
     s.name = j.at("name").get<std::string>();
-    s.speed = j.value("speed", 1.f);
+    s.speed = numberOr(j, "speed", 1.f);
     s.clip.loop = j.value("loop", false);
     for (const Json& t : j.value("tracks", Json::array())) s.clip.tracks.push_back(parseTrack(t));
     for (const Json& e : j.value("events", Json::array())) s.clip.events.push_back(parseEvent(e));
     float lastKey = 0;
     for (const AnimationTrack& t : s.clip.tracks) lastKey = std::max(lastKey, t.keys.back().time);
-    s.clip.length = j.value("length", lastKey);
+    s.clip.length = numberOr(j, "length", lastKey);
     return s;
 }
 
@@ -116,7 +122,7 @@ AnimatorCondition parseCondition(const Json& j) {
                                             {"greater", AnimatorConditionMode::Greater},
                                             {"less", AnimatorConditionMode::Less}},
                                            "condition mode");
-    c.threshold = j.value("value", 0.f);
+    c.threshold = numberOr(j, "value", 0.f);
     return c;
 }
 
@@ -131,7 +137,7 @@ AnimatorParameter parseParameter(const Json& j) {
                                            "parameter type");
     if (j.contains("default")) {
         const Json& d = j.at("default");
-        p.defaultValue = d.is_boolean() ? (d.get<bool>() ? 1.f : 0.f) : d.get<float>();
+        p.defaultValue = d.is_boolean() ? (d.get<bool>() ? 1.f : 0.f) : floatNumber(d);
     }
     return p;
 }
@@ -178,7 +184,7 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const Json& doc, s
             AnimatorTransition tr;
             tr.from = t.value("from", "any");
             tr.to = t.at("to").get<std::string>();
-            tr.exitTime = t.value("exitTime", -1.f);
+            tr.exitTime = numberOr(t, "exitTime", -1.f);
             for (const Json& cond : t.value("conditions", Json::array())) tr.conditions.push_back(parseCondition(cond));
             c->transitions.push_back(std::move(tr));
         }

@@ -1,6 +1,9 @@
 #include "engine/render/RenderAssets.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -50,7 +53,20 @@ Vec2 readVec2(const Json& j, const char* key, Vec2 fallback) {
     if (!j.contains(key)) return fallback;
     const Json& v = j.at(key);
     if (!v.is_array() || v.size() != 2) throw FieldError(std::string("\"") + key + "\": expected [x, y]");
-    return {v[0].get<float>(), v[1].get<float>()};
+    try {
+        return {floatNumber(v[0]), floatNumber(v[1])};
+    } catch (const FieldError& e) {
+        throw FieldError(std::string("\"") + key + "\": " + e.what());
+    }
+}
+
+float readNumber(const Json& j, const char* key, float fallback) {
+    if (!j.contains(key)) return fallback;
+    try {
+        return floatNumber(j.at(key));
+    } catch (const FieldError& e) {
+        throw FieldError(std::string("\"") + key + "\": " + e.what());
+    }
 }
 
 ShaderKind readShader(const Json& j) {
@@ -79,14 +95,14 @@ void readMaterial(Material& m, const Json& j, AssetResolver& assets) {
     m.textureScale = readVec2(j, "textureScale", m.textureScale);
     m.textureOffset = readVec2(j, "textureOffset", m.textureOffset);
     m.emissionColor = readColor(j, "emissionColor", m.emissionColor);
-    m.emissionIntensity = j.value("emissionIntensity", m.emissionIntensity);
-    m.renderQueue = j.value("renderQueue", m.renderQueue);
+    m.emissionIntensity = readNumber(j, "emissionIntensity", m.emissionIntensity);
+    if (j.contains("renderQueue")) m.renderQueue = wholeNumber(j.at("renderQueue"));
     for (const Json& k : j.value("keywords", Json::array())) m.enableKeyword(k.get<std::string>());
     m.skyTopColor = readColor(j, "skyTopColor", m.skyTopColor);
     m.skyHorizonColor = readColor(j, "skyHorizonColor", m.skyHorizonColor);
     m.skyBottomColor = readColor(j, "skyBottomColor", m.skyBottomColor);
-    m.skyExponent = j.value("skyExponent", m.skyExponent);
-    m.skyStars = j.value("skyStars", m.skyStars);
+    m.skyExponent = readNumber(j, "skyExponent", m.skyExponent);
+    m.skyStars = readNumber(j, "skyStars", m.skyStars);
     m.skyFollowsSun = j.value("skyFollowsSun", m.skyFollowsSun);
     m.skyNightTopColor = readColor(j, "skyNightTopColor", m.skyNightTopColor);
     m.skyNightHorizonColor = readColor(j, "skyNightHorizonColor", m.skyNightHorizonColor);
@@ -101,48 +117,117 @@ void readMaterial(Material& m, const Json& j, AssetResolver& assets) {
 }
 
 // ---- glTF ----
+// Every count, index, offset and stride of the document is checked before it is used, in arithmetic that
+// cannot wrap: a mesh file may come from a bundle off the network or be written by hand.
 
-// Reads `comps` floats per element of an accessor, converting normalised integers to 0..1.
-bool readAccessor(const tinygltf::Model& model, int index, int comps, std::vector<float>& out, std::string& error) {
+// A model far beyond anything the game draws; more is a broken or hostile file, refused before it is built.
+constexpr std::size_t kMaxMeshVertices = std::size_t(1) << 24;
+constexpr std::size_t kMaxMeshIndices = std::size_t(3) << 24;
+constexpr int kMaxNodeDepth = 64;
+
+// sum = a + b, product = a * b; false when the result would not fit.
+bool add(std::size_t a, std::size_t b, std::size_t& sum) { return !__builtin_add_overflow(a, b, &sum); }
+bool multiply(std::size_t a, std::size_t b, std::size_t& product) { return !__builtin_mul_overflow(a, b, &product); }
+
+// Where an accessor's elements lie: the first one's bytes, the distance between them, how many.
+struct AccessorSpan {
+    const unsigned char* first = nullptr;
+    std::size_t stride = 0;
+    std::size_t count = 0;
+};
+
+// Checks that every element of accessor `index` (`elementBytes` each) lies inside its buffer view and the view
+// inside its buffer.
+bool locateAccessor(const tinygltf::Model& model, int index, std::size_t elementBytes, AccessorSpan& span,
+                    std::string& error) {
+    const std::string name = "accessor " + std::to_string(index);
     if (index < 0 || std::size_t(index) >= model.accessors.size()) {
-        error = "accessor out of range";
+        error = name + " does not exist";
         return false;
     }
     const tinygltf::Accessor& a = model.accessors[std::size_t(index)];
-    if (a.bufferView < 0 || std::size_t(a.bufferView) >= model.bufferViews.size()) {
-        error = "accessor without a buffer view (sparse accessors are not supported)";
+    if (a.bufferView < 0) {
+        error = name + " has no buffer view (sparse accessors are not supported)";
+        return false;
+    }
+    if (std::size_t(a.bufferView) >= model.bufferViews.size()) {
+        error = name + ": buffer view " + std::to_string(a.bufferView) + " does not exist";
         return false;
     }
     const tinygltf::BufferView& view = model.bufferViews[std::size_t(a.bufferView)];
-    const tinygltf::Buffer& buffer = model.buffers[std::size_t(view.buffer)];
+    const std::string viewName = "buffer view " + std::to_string(a.bufferView);
+    if (view.buffer < 0 || std::size_t(view.buffer) >= model.buffers.size()) {
+        error = viewName + ": buffer " + std::to_string(view.buffer) + " does not exist";
+        return false;
+    }
+    const std::vector<unsigned char>& data = model.buffers[std::size_t(view.buffer)].data;
+    std::size_t viewEnd = 0;
+    if (!add(view.byteOffset, view.byteLength, viewEnd) || viewEnd > data.size()) {
+        error = viewName + " reaches past the end of buffer " + std::to_string(view.buffer);
+        return false;
+    }
+    const std::size_t stride = view.byteStride ? view.byteStride : elementBytes;
+    if (stride < elementBytes) {
+        error = viewName + ": its stride " + std::to_string(view.byteStride) + " is smaller than an element of " + name;
+        return false;
+    }
+    std::size_t end = 0;
+    if (a.count > 0 && (!multiply(a.count - 1, stride, end) || !add(end, a.byteOffset, end) ||
+                        !add(end, elementBytes, end) || end > view.byteLength)) {
+        error = name + ": " + std::to_string(a.count) + " elements from offset " + std::to_string(a.byteOffset) +
+                " do not fit " + viewName;
+        return false;
+    }
+    if (a.count == 0 && a.byteOffset > view.byteLength) {
+        error = name + " starts past the end of " + viewName;
+        return false;
+    }
+    span = {data.data() + view.byteOffset + a.byteOffset, stride, a.count};
+    return true;
+}
+
+// Reads `comps` floats per element of an accessor, converting normalised integers to 0..1. Values that are
+// not finite numbers are refused: nothing downstream (bounds, physics) can use them.
+bool readAccessor(const tinygltf::Model& model, int index, int comps, std::vector<float>& out, std::string& error) {
+    if (index < 0 || std::size_t(index) >= model.accessors.size()) {
+        error = "accessor " + std::to_string(index) + " does not exist";
+        return false;
+    }
+    const tinygltf::Accessor& a = model.accessors[std::size_t(index)];
+    const std::string name = "accessor " + std::to_string(index);
     int have = tinygltf::GetNumComponentsInType(std::uint32_t(a.type));
     int size = tinygltf::GetComponentSizeInBytes(std::uint32_t(a.componentType));
-    int stride = a.ByteStride(view);
-    if (have < comps || size <= 0 || stride <= 0) {
-        error = "accessor has the wrong type";
+    bool known = a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT || a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
+                 a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
+    if (have < comps || size <= 0 || !known) {
+        error = name + " has the wrong type for this attribute";
         return false;
     }
-    std::size_t start = view.byteOffset + a.byteOffset;
-    if (a.count > 0 && start + (a.count - 1) * std::size_t(stride) + std::size_t(have * size) > buffer.data.size()) {
-        error = "accessor reads past the end of its buffer";
+    AccessorSpan span;
+    if (!locateAccessor(model, index, std::size_t(have) * std::size_t(size), span, error)) return false;
+    if (span.count > kMaxMeshVertices) {
+        error = name + " has " + std::to_string(span.count) + " elements, more than a mesh may have";
         return false;
     }
-    out.resize(a.count * std::size_t(comps));
-    for (std::size_t i = 0; i < a.count; ++i) {
-        const unsigned char* p = buffer.data.data() + start + i * std::size_t(stride);
+    out.resize(span.count * std::size_t(comps));
+    for (std::size_t i = 0; i < span.count; ++i) {
+        const unsigned char* p = span.first + i * span.stride;
         for (int c = 0; c < comps; ++c) {
             const unsigned char* e = p + c * size;
             float v = 0;
             switch (a.componentType) {
                 case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&v, e, 4); break;
                 case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = float(*e) / (a.normalized ? 255.f : 1.f); break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                default: {
                     std::uint16_t s;
                     std::memcpy(&s, e, 2);
                     v = float(s) / (a.normalized ? 65535.f : 1.f);
                     break;
                 }
-                default: error = "unsupported component type"; return false;
+            }
+            if (!std::isfinite(v)) {
+                error = name + ": element " + std::to_string(i) + " is not a finite number";
+                return false;
             }
             out[i * std::size_t(comps) + std::size_t(c)] = v;
         }
@@ -151,24 +236,29 @@ bool readAccessor(const tinygltf::Model& model, int index, int comps, std::vecto
 }
 
 bool readIndices(const tinygltf::Model& model, int index, std::vector<std::uint32_t>& out, std::string& error) {
-    const tinygltf::Accessor& a = model.accessors.at(std::size_t(index));
-    if (a.bufferView < 0) {
-        error = "index accessor without a buffer view";
+    const std::string name = "index accessor " + std::to_string(index);
+    if (index < 0 || std::size_t(index) >= model.accessors.size()) {
+        error = name + " does not exist";
         return false;
     }
-    const tinygltf::BufferView& view = model.bufferViews.at(std::size_t(a.bufferView));
-    const tinygltf::Buffer& buffer = model.buffers.at(std::size_t(view.buffer));
-    int size = tinygltf::GetComponentSizeInBytes(std::uint32_t(a.componentType));
-    int stride = a.ByteStride(view);
-    std::size_t start = view.byteOffset + a.byteOffset;
-    if (size <= 0 || stride <= 0 ||
-        (a.count > 0 && start + (a.count - 1) * std::size_t(stride) + std::size_t(size) > buffer.data.size())) {
-        error = "bad index accessor";
+    const tinygltf::Accessor& a = model.accessors[std::size_t(index)];
+    int size = a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE    ? 1
+               : a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? 2
+               : a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT   ? 4
+                                                                           : 0;
+    if (size == 0 || a.type != TINYGLTF_TYPE_SCALAR) {
+        error = name + " is not a list of unsigned whole numbers";
         return false;
     }
-    out.resize(a.count);
-    for (std::size_t i = 0; i < a.count; ++i) {
-        const unsigned char* e = buffer.data.data() + start + i * std::size_t(stride);
+    AccessorSpan span;
+    if (!locateAccessor(model, index, std::size_t(size), span, error)) return false;
+    if (span.count > kMaxMeshIndices) {
+        error = name + " has " + std::to_string(span.count) + " indices, more than a mesh may have";
+        return false;
+    }
+    out.resize(span.count);
+    for (std::size_t i = 0; i < span.count; ++i) {
+        const unsigned char* e = span.first + i * span.stride;
         std::uint32_t v = 0;
         if (size == 1) v = *e;
         if (size == 2) {
@@ -182,18 +272,28 @@ bool readIndices(const tinygltf::Model& model, int index, std::vector<std::uint3
     return true;
 }
 
-Mat4 nodeMatrix(const tinygltf::Node& n) {
+bool finite(const Mat4& m) {
+    for (int i = 0; i < 16; ++i)
+        if (!std::isfinite(glm::value_ptr(m)[i])) return false;
+    return true;
+}
+
+// The node's own transform; false when one of its numbers does not fit in a float.
+bool nodeMatrix(const tinygltf::Node& n, Mat4& out) {
+    for (const std::vector<double>* list : {&n.matrix, &n.translation, &n.rotation, &n.scale})
+        for (double v : *list)
+            if (!(std::abs(v) <= double(FLT_MAX))) return false;
     if (n.matrix.size() == 16) {
-        Mat4 m;
-        for (int i = 0; i < 16; ++i) glm::value_ptr(m)[i] = float(n.matrix[std::size_t(i)]);
-        return m;
+        for (int i = 0; i < 16; ++i) glm::value_ptr(out)[i] = float(n.matrix[std::size_t(i)]);
+        return true;
     }
     Vec3 t = n.translation.size() == 3 ? Vec3(n.translation[0], n.translation[1], n.translation[2]) : Vec3(0);
     Quat r = n.rotation.size() == 4 ? Quat(float(n.rotation[3]), float(n.rotation[0]), float(n.rotation[1]),
                                            float(n.rotation[2]))
                                     : Quat(1, 0, 0, 0);
     Vec3 s = n.scale.size() == 3 ? Vec3(n.scale[0], n.scale[1], n.scale[2]) : Vec3(1);
-    return math::trs(t, r, s);
+    out = math::trs(t, r, s);
+    return true;
 }
 
 bool appendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim, const Mat4& transform, Mesh& mesh,
@@ -207,6 +307,10 @@ bool appendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
     std::vector<float> p, n, uv, col;
     if (!readAccessor(model, pos->second, 3, p, error)) return false;
     std::size_t count = p.size() / 3;
+    if (mesh.positions.size() + count > kMaxMeshVertices) {
+        error = "more than " + std::to_string(kMaxMeshVertices) + " vertices in all";
+        return false;
+    }
     auto optional = [&](const char* name, int comps, std::vector<float>& out) {
         auto it = prim.attributes.find(name);
         if (it == prim.attributes.end()) return true;
@@ -217,8 +321,8 @@ bool appendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
     if (!optional("NORMAL", 3, n) || !optional("TEXCOORD_0", 2, uv)) return false;
     auto colour = prim.attributes.find("COLOR_0");
     int colourComps = 4;
-    if (colour != prim.attributes.end())
-        colourComps = tinygltf::GetNumComponentsInType(std::uint32_t(model.accessors.at(std::size_t(colour->second)).type));
+    if (colour != prim.attributes.end() && colour->second >= 0 && std::size_t(colour->second) < model.accessors.size())
+        colourComps = tinygltf::GetNumComponentsInType(std::uint32_t(model.accessors[std::size_t(colour->second)].type));
     if (!optional("COLOR_0", colourComps == 3 ? 3 : 4, col)) return false;
 
     std::vector<std::uint32_t> local;
@@ -227,9 +331,13 @@ bool appendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
     } else {
         for (std::uint32_t i = 0; i < count; ++i) local.push_back(i);
     }
+    if (mesh.indices.size() + local.size() > kMaxMeshIndices) {
+        error = "more than " + std::to_string(kMaxMeshIndices) + " indices in all";
+        return false;
+    }
     for (std::uint32_t i : local)
         if (i >= count) {
-            error = "index out of range";
+            error = "index " + std::to_string(i) + " is out of range (the primitive has " + std::to_string(count) + " vertices)";
             return false;
         }
 
@@ -239,7 +347,12 @@ bool appendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
     auto base = std::uint32_t(mesh.positions.size());
     for (std::size_t i = 0; i < count; ++i) {
-        mesh.positions.push_back(Vec3(m * Vec4(p[i * 3], p[i * 3 + 1], p[i * 3 + 2], 1)));
+        Vec3 at = Vec3(m * Vec4(p[i * 3], p[i * 3 + 1], p[i * 3 + 2], 1));
+        if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z)) {
+            error = "vertex " + std::to_string(i) + " lies beyond any finite position once placed by its node";
+            return false;
+        }
+        mesh.positions.push_back(at);
         mesh.normals.push_back(n.empty() ? Vec3(0, 1, 0)
                                          : glm::normalize(normalMatrix * Vec3(n[i * 3], n[i * 3 + 1], n[i * 3 + 2])));
         mesh.uvs.push_back(uv.empty() ? Vec2(0) : Vec2(uv[i * 2], uv[i * 2 + 1]));
@@ -258,18 +371,41 @@ bool appendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
     return true;
 }
 
-bool appendNode(const tinygltf::Model& model, int index, const Mat4& parent, Mesh& mesh, std::string& error, int depth) {
-    if (index < 0 || std::size_t(index) >= model.nodes.size() || depth > 64) {
-        error = "bad node reference";
+// Nodes form trees: each is drawn once, under its one parent. `visited` refuses a node met twice, which
+// would otherwise let a small file repeat a mesh exponentially often.
+bool appendNode(const tinygltf::Model& model, int index, const Mat4& parent, Mesh& mesh, std::vector<bool>& visited,
+                std::string& error, int depth) {
+    const std::string name = "node " + std::to_string(index);
+    if (index < 0 || std::size_t(index) >= model.nodes.size()) {
+        error = name + " does not exist";
         return false;
     }
+    if (visited[std::size_t(index)]) {
+        error = name + " is used more than once (nodes must form trees)";
+        return false;
+    }
+    if (depth > kMaxNodeDepth) {
+        error = name + " lies more than " + std::to_string(kMaxNodeDepth) + " levels deep";
+        return false;
+    }
+    visited[std::size_t(index)] = true;
     const tinygltf::Node& node = model.nodes[std::size_t(index)];
-    Mat4 world = parent * nodeMatrix(node);
-    if (node.mesh >= 0 && std::size_t(node.mesh) < model.meshes.size())
+    Mat4 own(1);
+    Mat4 world = nodeMatrix(node, own) ? parent * own : Mat4(NAN);
+    if (!finite(world)) {
+        error = name + ": its transform does not fit in floats";
+        return false;
+    }
+    if (node.mesh >= 0) {
+        if (std::size_t(node.mesh) >= model.meshes.size()) {
+            error = name + ": mesh " + std::to_string(node.mesh) + " does not exist";
+            return false;
+        }
         for (const tinygltf::Primitive& prim : model.meshes[std::size_t(node.mesh)].primitives)
             if (!appendPrimitive(model, prim, world, mesh, error)) return false;
+    }
     for (int child : node.children)
-        if (!appendNode(model, child, world, mesh, error, depth + 1)) return false;
+        if (!appendNode(model, child, world, mesh, visited, error, depth + 1)) return false;
     return true;
 }
 
@@ -283,8 +419,13 @@ std::shared_ptr<Mesh> buildMesh(const tinygltf::Model& model, const std::string&
     bool ok = true;
     if (!model.scenes.empty()) {
         int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
-        for (int root : model.scenes.at(std::size_t(sceneIndex)).nodes)
-            ok = ok && appendNode(model, root, Mat4(1), *mesh, error, 0);
+        std::vector<bool> visited(model.nodes.size(), false);
+        if (std::size_t(sceneIndex) >= model.scenes.size()) {
+            ok = false;
+            error = "the default scene " + std::to_string(sceneIndex) + " does not exist";
+        }
+        for (std::size_t i = 0; ok && i < model.scenes[std::size_t(sceneIndex)].nodes.size(); ++i)
+            ok = appendNode(model, model.scenes[std::size_t(sceneIndex)].nodes[i], Mat4(1), *mesh, visited, error, 0);
     } else {
         for (const tinygltf::Mesh& m : model.meshes)
             for (const tinygltf::Primitive& prim : m.primitives) ok = ok && appendPrimitive(model, prim, Mat4(1), *mesh, error);
@@ -304,7 +445,7 @@ std::shared_ptr<Mesh> buildMesh(const tinygltf::Model& model, const std::string&
 }
 
 std::string gltfMessage(const std::string& path, const std::string& err) {
-    return "cannot read glTF " + path + (err.empty() ? "" : ": " + err);
+    return path + ": not a readable glTF file" + (err.empty() ? "" : ": " + err);
 }
 
 }  // namespace
@@ -315,7 +456,7 @@ std::shared_ptr<Material> loadMaterialText(const std::string& text, const std::s
     try {
         readMaterial(*m, Json::parse(text), assets);
     } catch (const std::exception& e) {
-        error = "material " + path + ": " + e.what();
+        error = path + ": " + e.what();
         return nullptr;
     }
     m->setPath(path);
@@ -340,7 +481,7 @@ std::shared_ptr<Texture> loadTextureBytes(const std::vector<std::uint8_t>& bytes
 std::shared_ptr<Asset> loadMeshFile(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "cannot open glTF " + path;
+        error = path + ": cannot be opened";
         return nullptr;
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

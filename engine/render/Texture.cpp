@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <cassert>
+#include <climits>
 #include <fstream>
 #include <iterator>
 
@@ -17,7 +18,7 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<
 std::shared_ptr<Texture> Texture::loadFile(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "cannot open image " + path;
+        error = path + ": cannot be opened";
         return nullptr;
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -27,10 +28,19 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& path, std::string&
 std::shared_ptr<Texture> Texture::decode(const std::vector<std::uint8_t>& bytes, const std::string& path,
                                          std::string& error) {
     int w = 0, h = 0, channels = 0;
+    if (bytes.size() > std::size_t(INT_MAX)) {
+        error = path + ": too large for an image file";
+        return nullptr;
+    }
+    if (stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) && (w > kMaxSide || h > kMaxSide)) {
+        error = path + ": " + std::to_string(w) + " x " + std::to_string(h) + " px is larger than the " +
+                std::to_string(kMaxSide) + " px on a side a texture may have";
+        return nullptr;
+    }
     unsigned char* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
     if (!data) {
         const char* reason = stbi_failure_reason();
-        error = "cannot read image " + path + ": " + (reason ? reason : "unknown error");
+        error = path + ": not a readable image: " + (reason ? reason : "unknown error");
         return nullptr;
     }
     std::vector<std::uint8_t> rgba(data, data + std::size_t(w) * std::size_t(h) * 4);

@@ -40,9 +40,9 @@ void readFields(Sprite& s, const Json& j, const std::string& path, AssetResolver
         if (!s.texture) throw FieldError(error.empty() ? "image is not a texture" : error);
     }
     if (j.contains("rect")) {
-        auto r = j["rect"].get<std::vector<float>>();
-        if (r.size() != 4) throw FieldError("rect needs four numbers");
-        s.rect = {r[0], r[1], r[2], r[3]};
+        const Json& r = j["rect"];
+        if (!r.is_array() || r.size() != 4) throw FieldError("rect needs four numbers");
+        s.rect = {floatNumber(r[0]), floatNumber(r[1]), floatNumber(r[2]), floatNumber(r[3])};
     }
     if (j.contains("icon") && !iconFromName(j["icon"].get<std::string>(), s.icon))
         throw FieldError("unknown icon \"" + j["icon"].get<std::string>() + "\"");
@@ -70,14 +70,14 @@ std::shared_ptr<Sprite> Sprite::loadText(const std::string& text, const std::str
                                           std::string& error) {
     Json j = Json::parse(text, nullptr, false);
     if (!j.is_object()) {
-        error = "sprite " + path + " is not a JSON object";
+        error = path + ": not a JSON object";
         return nullptr;
     }
     auto s = std::make_shared<Sprite>();
     try {
         readFields(*s, j, path, assets);
     } catch (const std::exception& e) {
-        error = "sprite " + path + ": " + e.what();
+        error = path + ": " + e.what();
         return nullptr;
     }
     s->setPath(path);

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "tests/assets/Kinds.h"
@@ -152,6 +153,35 @@ TEST_F(AssetDatabaseTest, BrokenPrefabNamesItsPath) {
     EXPECT_FALSE(assets.load("prefabs/Bad.prefab.json", typeid(Prefab), error));
     EXPECT_EQ(error.rfind("prefabs/Bad.prefab.json: object \"cab\", field \"Every.text\": asset \"notes/none.txt\" not found", 0), 0u)
         << error;
+}
+
+// A fault inside a template is the template file's, however deep it is used: the message names it first,
+// then each place that used it.
+TEST_F(AssetDatabaseTest, FaultInATemplateNamesTheTemplateThenWhereItWasUsed) {
+    writeFile(folder.path() / "prefabs/Wheel.prefab.json",
+              R"({"format": 1, "objects": [{"id": "rim", "components": [{"type": "Every", "fields": {"count": "three"}}]}]})");
+    writeFile(folder.path() / "prefabs/Cab.prefab.json",
+              R"({"format": 1, "objects": [{"id": "cab", "components": [{"type": "Every", "fields": {"spawn": "prefabs/Wheel.prefab.json"}}]}]})");
+    const std::string scene = R"({"format": 1, "objects": [{"id": "yard", "components": [{"type": "Every", "fields": {"spawn": "prefabs/Cab.prefab.json"}}]}]})";
+    Runtime runtime;
+    try {
+        readSceneText(runtime.resetScene(), scene, "scenes/yard.scene.json", assets);
+        FAIL() << "the broken template was not noticed";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(e.file, "prefabs/Wheel.prefab.json");
+        EXPECT_EQ(e.objectId, "rim");
+        EXPECT_EQ(e.field, "Every.count");
+        EXPECT_EQ(std::string(e.what()),
+                  "prefabs/Wheel.prefab.json: object \"rim\", field \"Every.count\": expected a whole number, got the text "
+                  "\"three\" (used by prefabs/Cab.prefab.json: object \"cab\", field \"Every.spawn\"; in turn by "
+                  "scenes/yard.scene.json: object \"yard\", field \"Every.spawn\")");
+    }
+    EXPECT_TRUE(runtime.activeScene().roots().empty());
+
+    // Loaded on its own, the template that uses it says the same.
+    std::string error;
+    EXPECT_FALSE(assets.load("prefabs/Cab.prefab.json", typeid(Prefab), error));
+    EXPECT_EQ(error.rfind("prefabs/Wheel.prefab.json: object \"rim\", field \"Every.count\": ", 0), 0u) << error;
 }
 
 TEST_F(AssetDatabaseTest, TemplatesReferringToEachOtherAreRefusedNotFollowedForever) {

@@ -68,6 +68,26 @@ const BrokenCase kBroken[] = {
     {"MissingId", R"({"format": 1, "objects": [{"name": "cab"}]})", "", "id", "object 0 of the list has no id"},
     {"WrongFormat", R"({"format": 2, "objects": []})", "", "format", "unsupported format 2"},
     {"MalformedJson", "{\"format\": 1,\n  \"objects\": [}", "", "", "malformed JSON: parse error at line 2, column 15"},
+    // What a hand-edited or hostile file holds: cut short, of the wrong type, numbers no field can hold.
+    {"Truncated", R"({"format": 1, "objects": [{"id": "cab", "compon)", "", "", "malformed JSON: parse error at line 1"},
+    {"ObjectsOfTheWrongType", R"({"format": 1, "objects": 7})", "", "objects", "expected a list of objects, got the number 7"},
+    {"NumberBeyondADouble", R"({"format": 1, "objects": [{"id": "cab", "position": [1e400, 0, 0]}]})", "", "",
+     "malformed JSON: number overflow parsing '1e400'"},
+    {"NumberBeyondAFloat", R"({"format": 1, "objects": [{"id": "cab", "components": [{"type": "Every", "fields": {"speed": -1e39}}]}]})",
+     "cab", "Every.speed", "the number -1e+39 is too large for a float"},
+    {"VectorBeyondAFloat", R"({"format": 1, "objects": [{"id": "cab", "scale": [1, 1e300, 1]}]})", "cab", "scale",
+     "too large for a float"},
+    {"HugeWholeNumber", R"({"format": 1, "objects": [{"id": "cab", "components": [{"type": "Every", "fields": {"count": 1e10}}]}]})",
+     "cab", "Every.count", "the number 10000000000.0 is out of range"},
+    // 2^32 + 3 would wrap to Fast (3) on its way to an int.
+    {"EnumNumberBeyondAnInt", R"({"format": 1, "objects": [{"id": "cab", "components": [{"type": "Every", "fields": {"mode": 4294967299}}]}]})",
+     "cab", "Every.mode", "the number 4294967299 is out of range"},
+    {"ArgumentBeyondAnInt", R"({"format": 1, "objects": [{"id": "cab", "components": [{"type": "Every", "fields": {"arg": -9223372036854775808}}]}]})",
+     "cab", "Every.arg", "is out of range"},
+    {"FormatBeyondAnInt", R"({"format": 4294967297, "objects": []})", "", "format", "unsupported format 4294967297"},
+    {"NegativeComponentIndex",
+     R"({"format": 1, "objects": [{"id": "cab", "components": [{"type": "Every", "fields": {"peer": {"object": "cab", "index": -1}}}]}]})",
+     "cab", "Every.peer", "\"index\" must be a whole number from 0"},
 };
 
 class SceneFileErrors : public ::testing::TestWithParam<BrokenCase> {

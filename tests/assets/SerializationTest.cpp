@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 #include "engine/assets/SceneFile.h"
 #include "engine/core/Log.h"
@@ -180,6 +181,27 @@ TEST_F(SerializationTest, AlternativeSpellingsAreRead) {
     EXPECT_EQ(e->peer.get(), e);
     EXPECT_EQ(e->mode, test::Mode::Fast);
     EXPECT_EQ(e->count, 4);
+}
+
+// The ends of each number kind survive a file, and infinities an in-memory copy, though a file refuses
+// numbers beyond them.
+TEST_F(SerializationTest, LargestNumbersSurviveFilesAndInfinitiesCopies) {
+    Scene& s = runtime.resetScene();
+    Every* e = s.createObject("Rig")->addComponent<Every>();
+    e->speed = -std::numeric_limits<float>::max();
+    e->count = std::numeric_limits<int>::min();
+    e->v3 = {std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(), 0};
+    Scene file(&runtime, "file", -1);
+    readSceneText(file, sceneText(s), "ends.scene.json", assets);
+    Every* read = file.roots().at(0)->getComponent<Every>();
+    EXPECT_EQ(read->speed, e->speed);
+    EXPECT_EQ(read->count, e->count);
+    EXPECT_EQ(read->v3, e->v3);
+
+    e->speed = std::numeric_limits<float>::infinity();
+    Object* copy = s.instantiate(e->object());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getComponent<Every>()->speed, e->speed);
 }
 
 TEST_F(SerializationTest, CopiesPointInsideAtTheCopyAndKeepOutsideReferences) {

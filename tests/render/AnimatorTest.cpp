@@ -160,6 +160,10 @@ TEST(AnimatorController, BadDocumentsAreRejectedWithTheReason) {
         {R"({"parameters": [{"name": "p", "type": "vector"}], "states": [{"name": "A"}]})", "unknown parameter type"},
         {R"({"states": [{"name": "A"}], "defaultState": "B"})", "default state \"B\""},
         {R"({"states": )", "bad.animator.json"},
+        {R"({"states": [{"name": "A", "speed": 1e39}]})", "the number 1e+39 is too large for a float"},
+        {R"({"states": [{"name": "A", "tracks": [{"property": "localScale", "keys": [[-1e300, 1]]}]}]})", "too large for a float"},
+        {R"({"states": [{"name": "A", "events": [{"time": 0, "operation": "Go", "arg": 99999999999}]}]})", "out of range"},
+        {R"({"states": [{"name": 7}]})", "type must be string"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

@@ -137,16 +137,84 @@ TEST(RenderAssets, GltfBuffersBesideTheFileLoadButNothingOutsideIt) {
     std::filesystem::remove_all(folder);
 }
 
-TEST(RenderAssets, BrokenGltfFilesReportTheirPath) {
-    std::string truncated = triangleGltf().substr(0, 200);
-    std::string outOfRange = triangleGltf();
-    outOfRange.replace(outOfRange.find("\"count\": 3, \"type\": \"SCALAR\""), 28, "\"count\": 9, \"type\": \"SCALAR\"");
-    for (const std::string& doc : {truncated, outOfRange}) {
+// The triangle's document with the first `from` replaced by `to`.
+std::string triangleWith(const std::string& from, const std::string& to) {
+    std::string doc = triangleGltf();
+    std::size_t at = doc.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? doc : doc.replace(at, from.size(), to);
+}
+
+// The binary form: a 12-byte header, the JSON chunk and the BIN chunk, each padded to 4 bytes. `length`, when
+// given, is written into the header instead of the true length.
+std::vector<std::uint8_t> glb(std::string json, std::vector<std::uint8_t> bin, std::uint32_t length = 0) {
+    while (json.size() % 4) json += ' ';
+    while (bin.size() % 4) bin.push_back(0);
+    const auto total = std::uint32_t(12 + 8 + json.size() + (bin.empty() ? 0 : 8 + bin.size()));
+    std::vector<std::uint8_t> out;
+    append<std::uint32_t>(out, {0x46546C67u, 2u, length ? length : total, std::uint32_t(json.size()), 0x4E4F534Au});
+    for (char c : json) out.push_back(std::uint8_t(c));
+    if (!bin.empty()) append<std::uint32_t>(out, {std::uint32_t(bin.size()), 0x004E4942u});
+    for (std::uint8_t b : bin) out.push_back(b);
+    return out;
+}
+
+// The triangle as a .glb: its buffer is the BIN chunk.
+std::string glbTriangleJson() {
+    std::string doc = triangleGltf();
+    std::size_t uri = doc.find(", \"uri\"");
+    return doc.erase(uri, doc.find('}', uri) - uri);
+}
+
+struct BrokenMesh {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* fragment;  // part of the message after the file name
+};
+
+// A file claiming 2^64 / 12 + 1 positions: 12 bytes each, the end of the last one wraps round to byte 8.
+constexpr const char* kWrappingCount = "1537228672809129302";
+
+TEST(RenderAssets, BrokenMeshFilesAreRefusedNamingTheFile) {
+    const BrokenMesh cases[] = {
+        {"Truncated", bytesOf(triangleGltf().substr(0, 200)), "not a readable glTF file"},
+        {"WrongType", bytesOf(triangleWith("\"type\": \"SCALAR\"", "\"type\": \"VEC3\"")), "index accessor 2 is not a list of unsigned whole numbers"},
+        {"FloatIndices", bytesOf(triangleWith("\"componentType\": 5123", "\"componentType\": 5126")), "index accessor 2 is not a list of unsigned whole numbers"},
+        {"HugeCountWrapsSize", bytesOf(triangleWith("\"count\": 3, \"type\": \"VEC3\", \"min\"", std::string("\"count\": ") + kWrappingCount + ", \"type\": \"VEC3\", \"min\"")),
+         "accessor 0: 1537228672809129302 elements from offset 0 do not fit buffer view 0"},
+        {"HugeIndexCountWrapsSize", bytesOf(triangleWith("\"count\": 3, \"type\": \"SCALAR\"", "\"count\": 9223372036854775809, \"type\": \"SCALAR\"")),
+         "do not fit buffer view 2"},
+        {"CountPastItsView", bytesOf(triangleWith("\"count\": 3, \"type\": \"SCALAR\"", "\"count\": 9, \"type\": \"SCALAR\"")), "9 elements from offset 0 do not fit buffer view 2"},
+        {"ViewPastItsBuffer", bytesOf(triangleWith("\"byteOffset\": 72, \"byteLength\": 6", "\"byteOffset\": 72, \"byteLength\": 60")), "buffer view 2 reaches past the end of buffer 0"},
+        {"OutOfRangeBufferIndex", bytesOf(triangleWith("{\"buffer\": 0, \"byteOffset\": 36", "{\"buffer\": 7, \"byteOffset\": 36")), "buffer"},
+        {"OutOfRangeBufferView", bytesOf(triangleWith("{\"bufferView\": 1,", "{\"bufferView\": 9,")), "accessor 1: buffer view 9 does not exist"},
+        {"OutOfRangeAccessor", bytesOf(triangleWith("\"NORMAL\": 1", "\"NORMAL\": 1, \"COLOR_0\": 9")), "accessor 9 does not exist"},
+        {"OutOfRangeVertexIndex", bytesOf(triangleWith("\"count\": 3, \"type\": \"VEC3\", \"min\"", "\"count\": 2, \"type\": \"VEC3\", \"min\"")),
+         "index 2 is out of range (the primitive has 2 vertices)"},
+        {"OutOfRangeMesh", bytesOf(triangleWith("\"mesh\": 0", "\"mesh\": 4")), "node 0: mesh 4 does not exist"},
+        {"OutOfRangeScene", bytesOf(triangleWith("\"scene\": 0", "\"scene\": 3")), "scene"},
+        {"NodeItsOwnChild", bytesOf(triangleWith("\"mesh\": 0,", "\"mesh\": 0, \"children\": [0],")), "node 0 is used more than once"},
+        {"StrideShorterThanAnElement", bytesOf(triangleWith("\"byteOffset\": 36, \"byteLength\": 36", "\"byteOffset\": 36, \"byteLength\": 36, \"byteStride\": 4")), "is smaller than an element"},
+        {"NegativeSize", bytesOf(triangleWith("\"byteLength\": 36}", "\"byteLength\": -36}")), "not a readable glTF file"},
+        {"BadNumber", bytesOf(triangleWith("\"translation\": [2, 0, 0]", "\"translation\": [1e400, 0, 0]")), "not a readable glTF file"},
+        {"TransformBeyondFloats", bytesOf(triangleWith("\"translation\": [2, 0, 0]", "\"scale\": [1e39, 1, 1]")), "node 0: its transform does not fit in floats"},
+        {"PlacedBeyondFloats", bytesOf(triangleWith("\"translation\": [2, 0, 0]", "\"scale\": [3e38, 3e38, 3e38], \"translation\": [3e38, 0, 0]")),
+         "vertex 1 lies beyond any finite position"},
+        {"GlbTruncated", [] { auto b = glb(glbTriangleJson(), triangleBuffer()); b.resize(b.size() - 20); return b; }(), "not a readable glTF file"},
+        {"GlbLengthBeyondTheFile", glb(glbTriangleJson(), triangleBuffer(), 0xFFFFFFF0u), "not a readable glTF file"},
+        {"GlbWithoutItsBinaryChunk", glb(glbTriangleJson(), {}), "not a readable glTF file"},
+    };
+    for (const BrokenMesh& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool binary = c.bytes.size() >= 4 && std::memcmp(c.bytes.data(), "glTF", 4) == 0;
+        const std::string path = std::string("meshes/") + c.name + (binary ? ".glb" : ".gltf");
         std::string error;
-        EXPECT_EQ(loadMeshBytes(bytesOf(doc), "broken.gltf", error), nullptr);
-        EXPECT_NE(error.find("broken.gltf"), std::string::npos) << error;
+        EXPECT_EQ(loadMeshBytes(c.bytes, path, error), nullptr);
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
     }
     std::string error;
+    EXPECT_TRUE(loadMeshBytes(glb(glbTriangleJson(), triangleBuffer()), "meshes/Whole.glb", error)) << error;
     EXPECT_EQ(loadMeshFile("/nonexistent/mesh.glb", error), nullptr);
     EXPECT_NE(error.find("/nonexistent/mesh.glb"), std::string::npos);
 }
@@ -207,6 +275,11 @@ TEST(RenderAssets, BadMaterialsNameTheFileAndTheProblem) {
         {R"({"shader": "skybox", "cubeMap": ["a.png"]})", "six texture paths"},
         {R"({"shader": )", "a.material.json"},
         {R"([1, 2])", "expected a JSON object"},
+        {R"({"texture": 7})", "type must be string"},
+        {R"({"emissionIntensity": 1e39})", "\"emissionIntensity\": the number 1e+39 is too large for a float"},
+        {R"({"textureOffset": [0, -1e300]})", "\"textureOffset\": the number -1e+300 is too large for a float"},
+        {R"({"renderQueue": 1e10})", "the number 10000000000.0 is out of range"},
+        {R"({"color": [1, 1, 1, 1e400]})", "number overflow"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -236,6 +309,52 @@ TEST(RenderAssets, PngTexturesLoadTopRowFirst) {
 
     EXPECT_EQ(loadTextureBytes({1, 2, 3}, "junk.png", error), nullptr);
     EXPECT_NE(error.find("junk.png"), std::string::npos);
+}
+
+std::vector<std::uint8_t> pngBytes(int width, int height) {
+    std::vector<std::uint8_t> pixels(std::size_t(width * height * 4), 200), out;
+    stbi_write_png_to_func([](void* to, void* data, int size) {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(to);
+        bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+    }, &out, width, height, 4, pixels.data(), width * 4);
+    return out;
+}
+
+// `png` with the width and height of its header (big-endian, bytes 16 to 23) replaced.
+std::vector<std::uint8_t> claimingSize(std::vector<std::uint8_t> png, std::uint32_t width, std::uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        png[std::size_t(16 + i)] = std::uint8_t(width >> (24 - 8 * i));
+        png[std::size_t(20 + i)] = std::uint8_t(height >> (24 - 8 * i));
+    }
+    return png;
+}
+
+TEST(RenderAssets, BrokenTexturesAreRefusedNamingTheFile) {
+    const std::vector<std::uint8_t> png = pngBytes(4, 4);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* fragment;
+    } cases[] = {
+        {"truncated", std::vector<std::uint8_t>(png.begin(), png.begin() + 40), "not a readable image"},
+        {"not-an-image", bytesOf(R"({"shader": "lit"})"), "not a readable image"},
+        {"huge", claimingSize(png, 9000, 9000), "9000 x 9000 px is larger than the 8192 px"},
+        {"wide", claimingSize(png, 8193, 1), "8193 x 1 px is larger"},
+        {"negative", claimingSize(png, 0x80000001u, 4), "not a readable image"},
+        {"empty", {}, "not a readable image"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string("textures/") + c.name + ".png";
+        std::string error;
+        EXPECT_EQ(loadTextureBytes(c.bytes, path, error), nullptr);
+        EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    }
+    std::string error;
+    auto whole = loadTextureBytes(png, "textures/whole.png", error);
+    ASSERT_TRUE(whole) << error;
+    EXPECT_EQ(whole->width(), 4);
 }
 
 }  // namespace

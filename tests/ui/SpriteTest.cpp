@@ -47,11 +47,16 @@ TEST(Sprite, BadDescriptionsFailWithTheReason) {
         {R"({"rect": [1, 2, 3]})", "four numbers"},
         {R"({"image": "missing.png"})", "missing.png"},
         {R"({"iconColor": "red"})", "iconColor"},
+        {R"({"rect": [0, 0, 1e39, 1]})", "the number 1e+39 is too large for a float"},
+        {R"({"rect": [0, 0, 1e400, 1]})", "not a JSON object"},
+        {R"({"image": 4})", "type must be string"},
+        {R"({"icon": "Play")", "not a JSON object"},
     };
     for (auto c : cases) {
         std::string error;
         EXPECT_EQ(Sprite::loadText(c.text, "x.sprite.json", assets, error), nullptr) << c.text;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " -> " << error;
+        EXPECT_EQ(error.rfind("x.sprite.json: ", 0), 0u) << error;
     }
 }
 
