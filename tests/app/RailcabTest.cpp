@@ -183,6 +183,42 @@ TEST_F(RailcabTest, MalformedSceneFileNamesLineAndColumn) {
     EXPECT_NE(r.output.find("garbled.scene.json: malformed JSON: parse error at line 2"), std::string::npos) << r.output;
 }
 
+// Whatever is wrong with a scene the game is asked to start, or with a file it uses, the game exits with 1 and
+// the message naming the file at fault; nothing crashes.
+TEST_F(RailcabTest, HostileScenesExitOneNamingTheFileAtFault) {
+    auto write = [&](const std::string& path, const std::string& text) {
+        std::filesystem::create_directories((assets.path() / path).parent_path());
+        std::ofstream(assets.path() / path) << text;
+    };
+    write("prefabs/cab.prefab.json", R"({"format": 1, "objects": [{"id": "cab", "layer": 1e400}]})");
+    // 2^64 / 12 + 1 positions of 12 bytes: the end of the last wraps round to byte 8 of the buffer.
+    write("meshes/wrap.gltf", R"({"asset": {"version": "2.0"}, "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+        "buffers": [{"byteLength": 12, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAA"}],
+        "bufferViews": [{"buffer": 0, "byteLength": 12}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 1537228672809129302, "type": "VEC3"}]})");
+    const struct {
+        const char* scene;
+        const char* text;
+        const char* message;  // after the assets folder
+    } cases[] = {
+        {"huge-number", R"({"format": 1, "objects": [{"id": "cab", "position": [0, 1e400, 0]}]})",
+         "/scenes/huge-number.scene.json: malformed JSON: number overflow parsing '1e400'"},
+        {"broken-template",
+         R"({"format": 1, "objects": [{"id": "yard", "components": [{"type": "TrainGenerationAdvance", "fields": {"_allEngineList": ["prefabs/cab.prefab.json"]}}]}]})",
+         "prefabs/cab.prefab.json: malformed JSON: number overflow parsing '1e400' (used by "},
+        {"wrapping-mesh", R"({"format": 1, "objects": [{"id": "cab", "components": [{"type": "MeshFilter", "fields": {"mesh": "meshes/wrap.gltf"}}]}]})",
+         "meshes/wrap.gltf: accessor 0: 1537228672809129302 elements from offset 0 do not fit buffer view 0 (used by "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        writeScene(c.scene, c.text);
+        Result r = railcab("--assets '" + assets.path().string() + "' --headless --frames 1 --scene " + c.scene, data.path());
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(std::string(c.scene) + ".scene.json"), std::string::npos) << r.output;
+    }
+}
+
 TEST_F(RailcabTest, MissingSceneIsAnError) {
     Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless --scene nowhere --frames 1", data.path());
     EXPECT_EQ(r.exitCode, 1);

@@ -4,9 +4,13 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
+#include "app/EngineSetup.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderTypes.h"
 #include "tests/driving/DrivingFixture.h"
 #include "tests/platform/TempFolder.h"
 
@@ -176,6 +180,38 @@ TEST_F(TrainGenerationAdvanceTest, AnUnusableSelectionFallsBackToSlotOneWithOneW
         ASSERT_EQ(warnings(), 1);
         EXPECT_TRUE(log.contains(c.reason)) << log.lines().back().text;
     }
+}
+
+// A downloaded locomotive whose mesh claims 2^64 / 12 + 1 positions (the end of the last wraps round to
+// byte 8 of its buffer): the game keeps going on the built-in train.
+TEST_F(TrainGenerationAdvanceTest, ACachedBundleWithAHostileMeshFallsBackToSlotOneWithOneWarning) {
+    engine::registerRenderTypes(engine::TypeRegistry::instance());
+    registerAssetLoaders(assets);
+    engine::TempFolder data;
+    engine::Files::setPersistentDataPath(data.path());
+    auto doc = nlohmann::json::parse(engine::sceneText(locomotive("hostile_engine")->holder()));
+    doc["objects"][0]["components"].push_back({{"type", "MeshFilter"}, {"fields", {{"mesh", "meshes/body.gltf"}}}});
+    const std::string mesh = R"({"asset": {"version": "2.0"}, "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+        "buffers": [{"byteLength": 12, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAA"}],
+        "bufferViews": [{"buffer": 0, "byteLength": 12}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 1537228672809129302, "type": "VEC3"}]})";
+    std::filesystem::create_directories(data.path() / "AllLoco");
+    const auto file = data.path() / "AllLoco" / "hostile_engine.assetBundles";
+    std::string error;
+    ASSERT_TRUE(engine::writeBundle(file, "hostile_engine",
+                                    {{"hostile_engine.prefab.json", doc.dump()}, {"meshes/body.gltf", mesh}}, error))
+        << error;
+    select({1, 0, 1, 7, 1});
+    Pref::set(Keys::SELECTED_ENGINE_NAME, "hostile_engine");
+
+    TrainGenerationAdvance* a = assembler(startPieces());
+    ASSERT_TRUE(train());
+    EXPECT_EQ(train()->child(0)->name(), "Locomotive 1(Clone)");
+    EXPECT_EQ(a->_engineIns, a->_allEngineList.front());
+    ASSERT_EQ(warnings(), 1);
+    EXPECT_TRUE(log.contains("locomotive 7 (\"hostile_engine\"): " + (file / "meshes/body.gltf").string() +
+                             ": accessor 0: 1537228672809129302 elements from offset 0 do not fit buffer view 0"))
+        << log.lines().front().text;
 }
 
 TEST_F(TrainGenerationAdvanceTest, AJourneyOutsideTheTableStartsAtTheOrigin) {
