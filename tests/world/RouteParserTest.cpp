@@ -85,6 +85,17 @@ TEST(RouteParser, ErrorsNameTheFileAndLine) {
         {head + "branch Y track=A at=5 ends=block route=left\nstraight 5\nend\n", 4, "the main line or the branch"},
         {"straight 5\n", 1, "before the 'line' directive"},
         {"line L start=0,0,0\ntrack A\n", 1, "no segments"},
+        // What a hand-edited or hostile file holds.
+        {head + "straight 1e308\nstraight 1e308\n", 1, "the line is inf u long; it may be at most 100000 u"},
+        {head + "curve radius=1e9 angle=90\n", 1, "the line is 1570796426.794896 u long"},
+        {head + "branch Y track=A at=5 ends=block\nstraight 200000\nend\n", 4, "branch 'Y' is 200000.000000 u long"},
+        {head + "straight 1e400\n", 4, "length must be a number, not '1e400'"},
+        {head + "straight -5\n", 4, "a straight needs a positive length"},
+        {head + "station S number=1e12 name=\"x\" from=1 to=5 platforms=A:left\n", 4, "number must be a whole number, not '1e12'"},
+        {head + "station S number=2.5 name=\"x\" from=1 to=5 platforms=A:left\n", 4, "number must be a whole number"},
+        {head + "journey 99999999999 track=A start=0,0,0 yaw=0 destination=S time=1 group=0\n", 4, "journey number must be a whole number"},
+        {head + "journey 1 track=A start=0,0,0 yaw=0 destination=S time=1 group=-3e9\n", 4, "group must be a whole number"},
+        {head + "grade at=nan permille=1\n", 4, "at must be a number, not 'nan'"},
     };
     for (const Case& c : cases) {
         try {

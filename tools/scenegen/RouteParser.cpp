@@ -1,6 +1,7 @@
 #include "tools/scenegen/RouteParser.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -33,6 +34,10 @@ double LineDef::length() const {
 }
 
 namespace {
+
+// u. 100 km is a journey of hours, and single-precision positions still hold millimetres there; a longer line
+// (or branch) is a slip of the keyboard that would otherwise be cut into millions of pieces.
+constexpr double kLongestLine = 100000;
 
 // One directive: the keyword, its bare words and its key=value pairs.
 struct Directive {
@@ -78,6 +83,12 @@ public:
         if (ec != std::errc() || ptr != end || !std::isfinite(v))
             fail(d.where, what + " must be a number, not '" + text + "'");
         return v;
+    }
+
+    int whole(const Directive& d, const std::string& text, const std::string& what) const {
+        double v = number(d, text, what);
+        if (v != std::floor(v) || v < INT_MIN || v > INT_MAX) fail(d.where, what + " must be a whole number, not '" + text + "'");
+        return static_cast<int>(v);
     }
 
     glm::dvec3 vector(const Directive& d, const std::string& text, const std::string& what) const {
@@ -174,6 +185,7 @@ private:
     }
 
     double num(const Directive& d, const std::string& key) const { return r_.number(d, d.values.at(key), key); }
+    int wholeNum(const Directive& d, const std::string& key) const { return r_.whole(d, d.values.at(key), key); }
     double numOr(const Directive& d, const std::string& key, double fallback) const {
         return d.values.count(key) ? num(d, key) : fallback;
     }
@@ -270,7 +282,7 @@ private:
         StationDef s;
         s.id = word(d, 0, "an id");
         if (line_.station(s.id)) r_.fail(d.where, "station '" + s.id + "' defined twice");
-        s.number = static_cast<int>(numOr(d, "number", 0));
+        s.number = d.values.count("number") ? wholeNum(d, "number") : 0;
         s.name = d.values.at("name");
         s.from = num(d, "from");
         s.to = num(d, "to");
@@ -306,7 +318,7 @@ private:
     void onJourney(const Directive& d) {
         keys(d, {"stops", "direction"}, {"track", "start", "yaw", "destination", "time", "group"});
         JourneyDef j;
-        j.number = static_cast<int>(r_.number(d, word(d, 0, "a number"), "journey number"));
+        j.number = r_.whole(d, word(d, 0, "a number"), "journey number");
         j.track = d.values.at("track");
         std::string dir = d.values.count("direction") ? d.values.at("direction") : "forward";
         if (dir != "forward" && dir != "reverse") r_.fail(d.where, "direction is forward or reverse, not '" + dir + "'");
@@ -316,7 +328,7 @@ private:
         if (d.values.count("stops")) j.stops = Reader::list(d.values.at("stops"), ',');
         j.destination = d.values.at("destination");
         j.allottedTime = num(d, "time");
-        j.group = static_cast<int>(num(d, "group"));
+        j.group = wholeNum(d, "group");
         j.where = d.where;
         line_.journeys.push_back(j);
     }
@@ -335,6 +347,15 @@ private:
     void check() const {
         double length = line_.length();
         if (line_.segments.empty()) r_.fail(line_.where, "the line has no segments");
+        auto notTooLong = [&](const std::vector<Segment>& segments, const SourceLocation& at, const std::string& what) {
+            double total = 0;
+            for (const Segment& s : segments) total += s.length;
+            if (!(total <= kLongestLine))
+                r_.fail(at, what + " is " + std::to_string(total) + " u long; it may be at most " +
+                                std::to_string(int(kLongestLine)) + " u");
+        };
+        notTooLong(line_.segments, line_.where, "the line");
+        for (const BranchDef& b : line_.branches) notTooLong(b.segments, b.where, "branch '" + b.name + "'");
         if (line_.tracks.empty()) r_.fail(line_.where, "the line has no tracks");
         auto needTrack = [&](const std::string& name, const SourceLocation& at) {
             if (!line_.track(name)) r_.fail(at, "no track named '" + name + "'");
