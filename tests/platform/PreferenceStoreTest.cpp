@@ -320,6 +320,13 @@ const Corruption corruptionCases[] = {
          std::fill(bytes.begin() + 2 * 4096 + 8, bytes.begin() + 3 * 4096, '\xA5');
          writeFile(db, bytes);
      }},
+    // A true header, garbage from its schema fields on: SQLite calls it an "unsupported file format".
+    {"valid header, garbage after it",
+     [](const fs::path& db) {
+         std::string bytes = readFile(db);
+         std::fill(bytes.begin() + 40, bytes.end(), '\xA5');
+         writeFile(db, bytes);
+     }},
     // Every row still reads back, but lookups by key would miss it and a later write would add a second one.
     {"keys out of order",
      [](const fs::path& db) {

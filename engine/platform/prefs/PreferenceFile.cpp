@@ -28,6 +28,28 @@ std::string columnText(sqlite3_stmt* statement, int column) {
     return text ? std::string(text, std::size_t(sqlite3_column_bytes(statement, column))) : std::string();
 }
 
+// Whether the failure with SQLite's (primary) result `code` lies in the file itself, so that starting afresh
+// beside it helps. Anything SQLite reports about a file it can reach and read counts, "unsupported file
+// format" included; what comes from elsewhere does not: moving a file another running game holds would
+// lose its saves, and a fresh file would fail the same way on a full or read-only disk.
+bool fileAtFault(int code) {
+    switch (code) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_FULL:
+        case SQLITE_NOMEM:
+        case SQLITE_IOERR:
+        case SQLITE_NOLFS:
+        case SQLITE_AUTH:
+        case SQLITE_INTERRUPT:
+        case SQLITE_PROTOCOL: return false;
+        default: return true;
+    }
+}
+
 // The text and value columns of one row as a value; false for a type this code does not know.
 bool readValue(sqlite3_stmt* statement, const std::string& type, PreferenceValue& out) {
     if (type == "int") {
@@ -172,7 +194,7 @@ PreferenceFileError PreferenceFile::failure(std::string_view what) const {
     std::string reason = std::string(what) + ": " + sqlite3_errmsg(db_);
     int osError = db_ ? sqlite3_system_errno(db_) : 0;
     if (osError != 0) reason += std::string(" (") + std::strerror(osError) + ")";
-    return {code == SQLITE_CORRUPT || code == SQLITE_NOTADB, reason};
+    return {code != SQLITE_OK && fileAtFault(code), reason};
 }
 
 }  // namespace engine
