@@ -84,7 +84,11 @@ std::string loadButtonLabel(int journey, bool open) {
 
 const std::array<const char*, 8>& tips() { return kTips; }
 
-int routeIndex(int journey) { return journey <= kBuiltInJourneys ? journey - 1 : journey - kFirstDownloadableJourney; }
+// The journey comes from the preference file: below 1 there is no route, and no subtraction may wrap.
+int routeIndex(int journey) {
+    if (journey < 1) return -1;
+    return journey <= kBuiltInJourneys ? journey - 1 : journey - kFirstDownloadableJourney;
+}
 
 void LevelCompletedOnXPNextButton() {
     int balance = Pref::get(Keys::Coin);

@@ -36,7 +36,7 @@ std::string loadButtonLabel(int journey, bool open);
 // The eight loading tips; tip n is tips()[n - 1].
 const std::array<const char*, 8>& tips();
 
-// Route index of a journey: journey - 1 up to journey 8, journey - 9 from 9 on.
+// Route index of a journey: journey - 1 up to journey 8, journey - 9 from 9 on; -1 (none) below journey 1.
 int routeIndex(int journey);
 
 // Rewrites "COMPLETED_JOURNEY" from the stored coin balance alone: the highest journey whose price the balance

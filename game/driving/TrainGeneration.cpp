@@ -8,14 +8,21 @@
 #include "game/track/Track.h"
 #include "game/track/TrackCart.h"
 
+namespace {
+
+// The list index of a slot number from the preference file; -1 (none) for slots below 1, without wrapping.
+int slotIndex(int slot) { return slot >= 1 ? slot - 1 : -1; }
+
+}  // namespace
+
 void TrainGeneration::awake() {
     const int quickPlay = Pref::get(Keys::QUICK_PLAY);
     int engineSlot = 0;
     if (quickPlay == 0) {
-        selected_train_No = Pref::get(Keys::DEFAULT_COACH_TRAIN_SELECT) - 1;
+        selected_train_No = slotIndex(Pref::get(Keys::DEFAULT_COACH_TRAIN_SELECT));
         engineSlot = Pref::get(Keys::DEFAULT_SELECT_ENGINE);
     } else if (quickPlay == 1) {
-        selected_train_No = Pref::get(Keys::SELECTED_COACH) - 1;
+        selected_train_No = slotIndex(Pref::get(Keys::SELECTED_COACH));
         engineSlot = Pref::get(Keys::SELECTED_TRAIN);
     }
     const int journey = Pref::get(Keys::SELECTED_JOURNEY);
@@ -31,7 +38,7 @@ void TrainGeneration::awake() {
     }
     engine::Object* train = scene().instantiate(*_allQuickPlayTrainList[selected_train_No], _train_pos, _trainRot);
     _InsMyTrain = train;
-    if (engine::Object* loco = train->child(engineSlot - 1))
+    if (engine::Object* loco = train->child(slotIndex(engineSlot)))
         loco->setActive(true);
     else
         engine::Log::warning("Train: the coach set holds no locomotive " + std::to_string(engineSlot));

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "DataFixture.h"
 #include "game/data/JourneyCatalogue.h"
 #include "game/data/LoadingScreenData.h"
@@ -67,6 +69,10 @@ TEST_F(DataTest, PricesLabelsAndRouteIndex) {
     EXPECT_EQ(routeIndex(8), 7);
     EXPECT_EQ(routeIndex(9), 0);
     EXPECT_EQ(routeIndex(12), 3);
+    // Journeys below 1, as a damaged preference file may hold, have no route.
+    EXPECT_EQ(routeIndex(0), -1);
+    EXPECT_EQ(routeIndex(std::numeric_limits<int>::min()), -1);
+    EXPECT_EQ(routeIndex(std::numeric_limits<int>::max()), std::numeric_limits<int>::max() - 9);
     EXPECT_EQ(std::string(tips()[6]).back(), ' ');  // tip 7 ends with a blank
 }
 

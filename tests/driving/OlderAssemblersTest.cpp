@@ -1,6 +1,9 @@
 // The older assembler (coach sets that hold every locomotive) and the preparation of a train the scene holds.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "engine/core/Log.h"
 #include "game/driving/SelectedEngineWithChoice.h"
 #include "game/driving/TrainGeneration.h"
 #include "tests/driving/DrivingFixture.h"
@@ -59,6 +62,30 @@ TEST_F(OlderAssemblersTest, TrainGenerationSwitchesOnTheChosenLocomotive) {
         EXPECT_TRUE(cart->cartReversed);
     }
     EXPECT_FALSE(train->child(0)->getComponent<TrackCart>()->CurrentTrack()) << "inactive carts stay off the line";
+}
+
+// Slots as a damaged preference file may hold them: nothing wraps, the game warns and goes on.
+TEST_F(OlderAssemblersTest, TrainGenerationRefusesSlotsOutsideTheLists) {
+    const struct {
+        int coach, engine;
+        const char* warning;
+    } cases[] = {
+        {std::numeric_limits<int>::min(), 1, "coach set 0 has no template"},
+        {0, 1, "coach set 0 has no template"},
+        {std::numeric_limits<int>::max(), 1, "coach set 2147483647 has no template"},
+        {1, std::numeric_limits<int>::min(), "the coach set holds no locomotive -2147483648"},
+        {1, std::numeric_limits<int>::max(), "the coach set holds no locomotive 2147483647"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.warning);
+        rt.resetScene("driving test", 1);
+        engine::LogCapture log;
+        select({4, 1, 0, 1, 1});
+        Pref::set(Keys::DEFAULT_COACH_TRAIN_SELECT, c.coach);
+        Pref::set(Keys::DEFAULT_SELECT_ENGINE, c.engine);
+        generation(pieces(8));
+        EXPECT_TRUE(log.contains(c.warning));
+    }
 }
 
 TEST_F(OlderAssemblersTest, TrainGenerationBuildsNothingForADownloadedRoute) {
