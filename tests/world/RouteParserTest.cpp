@@ -72,8 +72,8 @@ TEST(RouteParser, ErrorsNameTheFileAndLine) {
         {head + "straight 5 colour=red\n", 4, "has no key 'colour'"},
         {head + "track A\n", 4, "defined twice"},
         {head + "spacing C at=1 length=2 offset=3\n", 4, "no track named 'C'"},
-        {head + "item sign track=Z at=5\n", 4, "no track named 'Z'"},
-        {head + "item sign track=A at=500\n", 4, "outside the line"},
+        {head + "item sign track=Z at=5 limit=80\n", 4, "no track named 'Z'"},
+        {head + "item sign track=A at=500 limit=80\n", 4, "outside the line"},
         {head + "station S name=\"x\" from=10 to=5 platforms=A:left\n", 4, "beyond its 'from'"},
         {head + "station S name=\"x\" from=1 to=5 platforms=A:up\n", 4, "a side is left or right"},
         {head + "journey 1 track=A start=0,0 yaw=0 destination=S time=1 group=0\n", 4, "start must be x,y,z"},
@@ -96,6 +96,12 @@ TEST(RouteParser, ErrorsNameTheFileAndLine) {
         {head + "journey 99999999999 track=A start=0,0,0 yaw=0 destination=S time=1 group=0\n", 4, "journey number must be a whole number"},
         {head + "journey 1 track=A start=0,0,0 yaw=0 destination=S time=1 group=-3e9\n", 4, "group must be a whole number"},
         {head + "grade at=nan permille=1\n", 4, "at must be a number, not 'nan'"},
+        {head + "item sign track=A at=5\n", 4, "'sign' needs limit="},
+        {head + "item sign track=A at=5 limit=fast\n", 4, "limit must be a number, not 'fast'"},
+        {head + "item bridge track=A at=5 length=-40\n", 4, "length must be positive"},
+        {head + "item bridge track=A at=5\n", 4, "'bridge' needs length="},
+        {head + "item block track=A at=5 group=x\n", 4, "group must be a number, not 'x'"},
+        {head + "item block track=A at=5 group=-1\n", 4, "group is all or a layout group from 0, not '-1'"},
     };
     for (const Case& c : cases) {
         try {

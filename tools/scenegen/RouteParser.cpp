@@ -312,7 +312,20 @@ private:
         item.values.erase("track");
         item.values.erase("at");
         item.where = d.where;
+        itemValues(d, item);
         line_.items.push_back(item);
+    }
+
+    // The values the scene generator and the journey planner read as numbers, checked here so that a
+    // misspelt one is an error at its line rather than a failed conversion deep in the generator.
+    void itemValues(const Directive& d, const ItemDef& item) const {
+        for (const auto& [kind, key] : {std::pair{"sign", "limit"}, std::pair{"bridge", "length"}})
+            if (item.kind == kind && !item.values.count(key)) r_.fail(d.where, "'" + item.kind + "' needs " + key + "=");
+        for (const char* key : {"limit", "length"})
+            if (item.values.count(key) && !(num(d, key) > 0)) r_.fail(d.where, std::string(key) + " must be positive");
+        auto group = item.values.find("group");
+        if (group != item.values.end() && group->second != "all" && wholeNum(d, "group") < 0)
+            r_.fail(d.where, "group is all or a layout group from 0, not '" + group->second + "'");
     }
 
     void onJourney(const Directive& d) {
