@@ -1,12 +1,16 @@
 # The two commands of the README: `make run` and `make test`; `make sanitize` as CI runs it after the tests.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+# `make fuzz FUZZ_SECONDS=600 FUZZ_TARGETS="mesh bundle"`: how long each target runs, and which (all by default).
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 TYPE ?= Release
 # Until the menu exists the game opens on the showcase scene; `make run ARGS="--journey 1"` drives journey 1.
 ARGS ?= --scene showcase
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test sanitize bench clean
+.PHONY: deps configure build run test sanitize fuzz bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -27,8 +31,13 @@ test: build
 sanitize: deps
 	@scripts/sanitize.sh $(SANITIZE_BUILD) $(JOBS)
 
+# The fuzz programs (clang's libFuzzer) in $(FUZZ_BUILD), each run for FUZZ_SECONDS; crashes go to
+# fuzz/regressions/, which `make test` replays.
+fuzz: deps
+	@scripts/fuzz.sh $(FUZZ_BUILD) $(JOBS) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 bench: build
 	@scripts/run-benchmarks.sh $(BUILD)
 
 clean:
-	@rm -rf $(BUILD) $(SANITIZE_BUILD)
+	@rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

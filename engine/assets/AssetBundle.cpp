@@ -1,5 +1,7 @@
 #include "engine/assets/AssetBundle.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 #include <zip.h>
 
@@ -120,6 +122,13 @@ bool AssetBundle::verifyFile(const std::filesystem::path& file, const std::strin
         error = "its template is not named \"" + name + "\"";
     }
     return error.empty();
+}
+
+std::vector<std::string> AssetBundle::entries() const {
+    std::vector<std::string> out;
+    for (const auto& [entry, index] : entries_) out.push_back(entry);
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 bool AssetBundle::contains(const std::string& path) const {

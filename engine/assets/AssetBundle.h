@@ -46,6 +46,8 @@ public:
     const std::string& name() const { return name_; }
     bool loaded() const { return archive_ != nullptr; }
     bool contains(const std::string& path) const;
+    // The normalised paths of the files the bundle holds, sorted.
+    std::vector<std::string> entries() const;
 
     // The template `name` (NAME.prefab.json inside; "NAME" or the full entry name both work), named `name`.
     // Loaded once; nullptr with `error` set when missing, broken, or the bundle was released.
