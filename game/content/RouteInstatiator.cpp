@@ -22,7 +22,9 @@ void applyJourneyDirection(engine::AssetBundle& bundle) {
     const int journey = Pref::get(Keys::SELECTED_JOURNEY);
     if (!doc.is_object() || !doc.contains("journeys") || !doc["journeys"].is_array()) return;
     for (const engine::Json& j : doc["journeys"]) {
-        if (!j.is_object() || j.value("journey", 0) != journey || !j.contains("reverse") || !j["reverse"].is_boolean())
+        // The file comes with a download: an entry of another shape is passed over, never converted.
+        if (!j.is_object() || !j.contains("journey") || !j["journey"].is_number_integer() || j["journey"] != journey ||
+            !j.contains("reverse") || !j["reverse"].is_boolean())
             continue;
         Pref::set(Keys::REVERSE_JOURNEY, j["reverse"].get<bool>() ? 1 : 0);
         return;

@@ -3,6 +3,8 @@
 // the cab along the route; without a cached route the level goes back to the menu.
 #include "game/content/RouteInstatiator.h"
 
+#include <map>
+
 #include "engine/assets/AssetBundle.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Slider.h"
@@ -106,6 +108,27 @@ INSTANTIATE_TEST_SUITE_P(Journeys, RouteScene,
                          ::testing::Values(RouteJourney{9, {222.7f, 0.1f, 13532.2f}, false, 1},
                                            RouteJourney{12, {-1916.3f, 0.1f, 36772.3f}, true, -1}),
                          [](const auto& info) { return "Journey" + std::to_string(info.param.number); });
+
+// The route's side file comes with the download: entries of another shape are passed over.
+TEST_F(ContentFixture, MisshapenJourneyEntriesOfTheRouteLeaveTheDirectionAlone) {
+    engine::AssetDatabase none;
+    std::string error;
+    auto built = engine::AssetBundle::openFromFile(builtBundle("mtoa_route"), none, error);
+    ASSERT_TRUE(built) << error;
+    std::map<std::string, std::string> files;
+    for (const std::string& entry : built->entries()) ASSERT_TRUE(built->readFile(entry, files[entry], error)) << error;
+    files["mtoa_route.journeys.json"] =
+        R"({"journeys": [{"journey": "9", "reverse": true}, {"journey": 9.5, "reverse": true}, {"journey": 1e300, "reverse": true}, 7]})";
+    BundleCache::ensureFolder(BundleCache::kRouteFolder);
+    ASSERT_TRUE(engine::writeBundle(BundleCache::filePath(BundleCache::kRouteFolder, "mtoa_route"), "mtoa_route", files, error))
+        << error;
+    runtime.setBuildList(assets.buildList());
+    runtime.setSceneLoader(assets.sceneLoader());
+    Pref::set(Keys::SELECTED_JOURNEY, 9);
+    Pref::set(Keys::REVERSE_JOURNEY, 7);
+    ASSERT_TRUE(runtime.loadSceneNow("route", error)) << error;
+    EXPECT_EQ(Pref::get(Keys::REVERSE_JOURNEY), 7);
+}
 
 TEST_F(ContentFixture, WithoutACachedRouteTheLevelGoesBackToTheMenu) {
     runtime.setBuildList(assets.buildList());
