@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/EngineSetup.h"
 #include "engine/assets/AssetBundle.h"
@@ -15,7 +16,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/platform/http/HttpRequest.h"
 #include "engine/render/RenderAssets.h"
+#include "game/content/BundleResponse.h"
 #include "tools/scenegen/JourneyPlan.h"
 #include "tools/scenegen/LineGeometry.h"
 #include "tools/scenegen/PieceLayout.h"
@@ -121,8 +124,11 @@ Outcome readBundleFile(std::span<const std::uint8_t> bytes, const std::string& n
     const std::filesystem::path file = folder / std::filesystem::path(name).filename();
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
                                                                    std::streamsize(bytes.size()));
-    Assets assets;
     std::string error;
+    // The check a download passes before it is cached; the cache may be changed later, so it is opened anyway.
+    engine::AssetBundle::verifyFile(file, file.stem().string(), error);
+    error.clear();
+    Assets assets;
     auto bundle = engine::AssetBundle::openFromFile(file, assets.database, error);
     if (!bundle) return {false, error};
     Outcome outcome{true, {}};
@@ -158,12 +164,24 @@ Outcome readRouteFile(std::span<const std::uint8_t> bytes, const std::string& na
     return {true, {}};
 }
 
+Outcome readContentAnswer(std::span<const std::uint8_t> bytes, const std::string& name) {
+    std::string error;
+    std::optional<BundleResponse> answer = parseBundleResponse(text(bytes), error);
+    if (!answer) return {false, name + ": " + error};
+    // What the download controllers rely on: a name that can only name a file in a cache folder, an address
+    // they may fetch.
+    require(isPlainBundleName(answer->bundleName), name + ": a bundle name that is not plain");
+    require(engine::isAllowedAddress(answer->bundleUrl, error), name + ": an address that is not allowed");
+    return {true, {}};
+}
+
 const std::vector<Target>& targets() {
     static const std::vector<Target> all = {
         {"scene", ".scene.json", readSceneFile},
         {"mesh", "", readMeshFile},
         {"bundle", ".assetBundles", readBundleFile},
         {"route", ".route", readRouteFile},
+        {"answer", ".json", readContentAnswer},
     };
     return all;
 }

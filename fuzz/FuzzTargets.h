@@ -33,10 +33,14 @@ struct Target {
 Outcome readSceneFile(std::span<const std::uint8_t> bytes, const std::string& name);
 // glTF (text) or GLB (binary, when the input starts with "glTF") meshes, buffers embedded.
 Outcome readMeshFile(std::span<const std::uint8_t> bytes, const std::string& name);
-// A bundle file as the game opens a cached download: every template it holds, and what they use.
+// A bundle file as the game checks a download and then opens it from the cache: every template it holds,
+// and what they use.
 Outcome readBundleFile(std::span<const std::uint8_t> bytes, const std::string& name);
 // A route description, then the line's geometry, track pieces and journey plans the scene generator builds.
 Outcome readRouteFile(std::span<const std::uint8_t> bytes, const std::string& name);
+// The content server's answer to a bundle request. It is no file, so the target puts `name` before the
+// parser's message.
+Outcome readContentAnswer(std::span<const std::uint8_t> bytes, const std::string& name);
 
 const std::vector<Target>& targets();
 

@@ -11,7 +11,7 @@ jobs="${2:-$(nproc)}"
 seconds="${3:-60}"
 shift $(( $# < 3 ? $# : 3 ))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scene mesh bundle route)
+[ ${#targets[@]} -gt 0 ] || targets=(scene mesh bundle route answer)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
@@ -30,11 +30,12 @@ seeds() {
     mesh) find "$root/content/meshes" "$assets" -type f \( -name '*.gltf' -o -name '*.glb' \) -size -"$seed_limit" ;;
     bundle) find "$assets/bundles" -type f -name '*.assetBundles' -size -"$seed_limit" ;;
     route) find "$root/content/routes" -type f -name '*.route' ;;
+    answer) find "$root/fuzz/seeds/answer" -type f ;;
   esac
 }
 extension() {
   case "$1" in
-    scene) echo .scene.json ;; bundle) echo .assetBundles ;; route) echo .route ;; *) echo "" ;;
+    scene) echo .scene.json ;; bundle) echo .assetBundles ;; route) echo .route ;; answer) echo .json ;; *) echo "" ;;
   esac
 }
 
