@@ -6,6 +6,7 @@
 #include "game/driving/DrivingRegistry.h"
 #include "game/level/LevelRegistry.h"
 #include "game/presentation/PresentationRegistry.h"
+#include "game/rules/RulesRegistry.h"
 #include "game/track/TrackRegistry.h"
 
 // Each game subsystem registers its types in its own function; call them here.
@@ -16,4 +17,5 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     registerPresentationTypes(registry);
     registerContentTypes(registry);
     registerLevelTypes(registry);
+    registerRulesTypes(registry);
 }

@@ -15,7 +15,7 @@
 #include "engine/ui/Tween.h"
 #include "game/data/JourneyCatalogue.h"
 #include "game/data/PrefKeys.h"
-#include "game/level/SpeedLimitDefined.h"
+#include "game/rules/SpeedLimitDefined.h"
 #include "game/presentation/SoundManager.h"
 #include "game/track/TrackCart.h"
 

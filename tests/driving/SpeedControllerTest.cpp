@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "game/level/SpeedLimitDefined.h"
+#include "game/rules/SpeedLimitDefined.h"
 #include "game/presentation/SoundManager.h"
 #include "tests/driving/DrivingFixture.h"
 

@@ -49,7 +49,8 @@ void buildSpeedPanel(engine::Scene& s, Object* parent, SpeedController& c) {
     engine::Image* sign = panel(s, "Speed Limit Sign", p, {1, 0.5f}, {-18, 0}, {88, 88}, kSignFace, 44);
     sign->outlineWidth = 9;
     sign->outlineColor = kSignRed;
-    engine::Text* limit = label(s, "Speed Limit", &sign->object(), {0.5f, 0.5f}, {0, 0}, {80, 60}, "80", 34);
+    // The signs write the limit with its unit ("120 km/h"), which wraps to two lines inside the disc.
+    engine::Text* limit = label(s, "Speed Limit", &sign->object(), {0.5f, 0.5f}, {0, 0}, {74, 66}, "80 km/h", 22);
     limit->object().setTag("speed_limit_value");
     limit->object().addComponent<engine::Tween>();
     c._speed = speed;
