@@ -13,6 +13,8 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/device/Device.h"
 #include "engine/platform/http/HttpRequest.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/content/BundleCache.h"
@@ -72,6 +74,16 @@ private:
     std::string status_, percentage_, error_, warning_;
 };
 
+// The command presses the model's download button in the journey screen's combined download panel, whose
+// labels end with "Complete" (coach "Completed") and "100%"; the garage's would be reset for the next
+// download in the same frame, so a script would never read how it ended.
+void pressCombinedPanelButton(engine::Scene& scene) {
+    engine::Object* panel = scene.createObject(ModelDownloadController::kCombinedPanel);
+    engine::Object* button = scene.createObject("Download", scene.createObject("Row", panel));
+    button->addComponent<engine::Button>();
+    scene.createObject("EventSystem")->addComponent<engine::EventSystem>()->setSelectedGameObject(button);
+}
+
 DownloadController* addController(engine::Scene& scene, const std::string& kind, const std::string& name,
                                   const LabelObjects& l) {
     engine::Object* host = scene.createObject("Download Controllers");
@@ -90,12 +102,13 @@ DownloadController* addController(engine::Scene& scene, const std::string& kind,
     ModelDownloadController* c = nullptr;
     if (kind == "locomotive") c = host->addComponent<MenuLocomotiveController>();
     else c = host->addComponent<MenuCoachController>();
-    ModelDownloadController::LabelSet garage = c->garageLabels();
-    garage.bar = l.bar;
-    garage.status = l.status;
-    garage.percentage = l.percentage;
-    garage.error = l.error;
+    ModelDownloadController::LabelSet combined = c->combinedLabels();
+    combined.bar = l.bar;
+    combined.status = l.status;
+    combined.percentage = l.percentage;
+    combined.error = l.error;
     c->downloadingWarning = l.warning;
+    pressCombinedPanelButton(scene);
     return c;
 }
 

@@ -244,15 +244,18 @@ TEST_F(RailcabTest, DownloadCommandSavesEachKindFromTheContentServer) {
         const char* kind;
         const char* name;
         const char* file;
-    } cases[] = {{"route", "mtoa_route", "AllRoute/mtoa_route.assetBundles"},
-                 {"locomotive", "wdm3a_engine", "AllLoco/wdm3a_engine.assetBundles"},
-                 {"coach", "garibrath_coach", "AllCoach/garibrath_coach.assetBundles"}};
+        const char* done;  // the last status, as the journey screen's download rows show it
+    } cases[] = {{"route", "mtoa_route", "AllRoute/mtoa_route.assetBundles", "COMPLETE"},
+                 {"locomotive", "wdm3a_engine", "AllLoco/wdm3a_engine.assetBundles", "Complete"},
+                 {"coach", "garibrath_coach", "AllCoach/garibrath_coach.assetBundles", "Completed"}};
     for (const Case& c : cases) {
         Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless --content-server " + server.address() + " --download " +
                                c.kind + " " + c.name,
                            data.path());
         EXPECT_EQ(r.exitCode, 0) << c.kind << "\n" << r.output;
         EXPECT_NE(r.output.find("status: DOWNLOADING..."), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("status: " + std::string(c.done) + "\nrailcab: progress: 100%"), std::string::npos)
+            << r.output;
         EXPECT_NE(r.output.find("saved " + std::string(c.kind) + " \"" + c.name + "\""), std::string::npos) << r.output;
         EXPECT_TRUE(std::filesystem::exists(data.path() / c.file)) << c.file;
     }
@@ -275,6 +278,41 @@ TEST_F(RailcabTest, DownloadCommandExitsOneWhenNothingWasSaved) {
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     }
     EXPECT_FALSE(std::filesystem::exists(data.path() / "AllRoute/no_such_route.assetBundles"));
+}
+
+// A cache that cannot take the file: the download ends as an interrupted one and what was cached stays.
+TEST_F(RailcabTest, DownloadCommandOnAFullDiskOrAnUnusableCacheKeepsWhatWasThere) {
+    content_test::ServerProcess server;
+    const std::filesystem::path folder = data.path() / "AllRoute";
+    const std::string before = "the route as it was cached before";
+    struct Case {
+        const char* name;
+        const char* shellPrefix;  // run before railcab, in the same shell
+        std::filesystem::path occupied;  // written with `before` first
+        const char* why;  // in the log
+    } cases[] = {
+        // Files may grow to 512 KiB, far short of the route; a write past that fails instead of ending the game.
+        {"disk full", "ulimit -f 1024; trap '' XFSZ; ", folder / "mtoa_route.assetBundles", "File too large"},
+        {"cache folder is a file", "", folder, "cannot create"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder);
+        if (c.occupied != folder) std::filesystem::create_directories(folder);
+        std::ofstream(c.occupied) << before;
+        Result r = run(std::string(c.shellPrefix) + "'" + RAILCAB_EXE + "' --data-dir '" + data.path().string() +
+                       "' --assets '" RAILCAB_ASSETS "' --headless --content-server " + server.address() +
+                       " --download route mtoa_route 2>&1");
+        EXPECT_EQ(r.exitCode, 1) << c.name << "\n" << r.output;
+        EXPECT_NE(r.output.find("status: RETRY"), std::string::npos) << c.name << "\n" << r.output;
+        EXPECT_NE(r.output.find("error: Route download Interrupted"), std::string::npos) << c.name << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.why), std::string::npos) << c.name << "\n" << r.output;
+        std::ifstream in(c.occupied);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before) << c.name << ": the cached file changed";
+        if (c.occupied != folder) {
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << c.name << ": a file was left";
+        }
+    }
+    EXPECT_EQ(server.count("success callback: delivery"), 0u);
 }
 
 TEST_F(RailcabTest, AContentServerAddressMustBeHttpsOrThisComputer) {

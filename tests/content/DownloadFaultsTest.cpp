@@ -1,6 +1,7 @@
 // A content server that misbehaves in every way the network allows, against each of the three download
 // controllers: every fault ends in the interruption step ("RETRY" / "Retry", idle again, the button back on)
 // with nothing in the cache and no bookkeeping key written.
+#include <mutex>
 #include <random>
 
 #include "engine/assets/AssetBundle.h"
@@ -16,11 +17,16 @@ using testing_http::ScriptedServer;
 
 namespace {
 
-// How one fault is served: `answer` for the bundle request and `file` for the GET of "/file".
+// Nothing listens on this port of this computer: a server that is down.
+constexpr const char* kDownServer = "http://127.0.0.1:1";
+
+// How one fault is served: `answer` for the bundle request and `file` for the GET of "/file"; with
+// `serverDown` the bundle request goes to a server that is down instead.
 struct Fault {
     const char* name;
     std::function<void(Connection&, const std::string& fileUrl, const std::string& bundleName)> answer;
     std::function<void(Connection&, const std::string& bundle)> file;
+    bool serverDown = false;
 };
 
 std::string answerJson(const std::string& url, const std::string& name) {
@@ -33,20 +39,20 @@ void goodAnswer(Connection& c, const std::string& url, const std::string& name) 
 
 std::vector<Fault> faults() {
     auto noFile = [](Connection& c, const std::string&) { c.answer(404, ""); };
-    auto halfThen = [](bool reset) {
-        return [reset](Connection& c, const std::string& bundle) {
+    enum class Then { Reset, Close, Stall };
+    auto halfThen = [](Then then) {
+        return [then](Connection& c, const std::string& bundle) {
             c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bundle.size()) + "\r\n\r\n" +
                    bundle.substr(0, bundle.size() / 2));
-            if (reset) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                c.reset();
-            } else {
-                c.stall();
-            }
+            if (then == Then::Stall) return c.stall();
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            if (then == Then::Reset) c.reset();  // otherwise an orderly close, 30 ms later
         };
     };
     return {
+        {"server down", goodAnswer, noFile, true},
         {"request 500", [](Connection& c, auto&, auto&) { c.answer(500, "oops"); }, noFile},
+        {"request 404", [](Connection& c, auto&, auto&) { c.answer(404, R"({"error":"no such bundle"})"); }, noFile},
         {"request not JSON", [](Connection& c, auto&, auto&) { c.answer(200, "<html>gateway</html>", "text/html"); }, noFile},
         {"request JSON without the members", [](Connection& c, auto&, auto&) { c.answer(200, R"({"status":"ok"})"); }, noFile},
         {"request reset", [](Connection& c, auto&, auto&) { c.reset(); }, noFile},
@@ -54,10 +60,19 @@ std::vector<Fault> faults() {
         {"plain http to another computer",
          [](Connection& c, auto&, auto& name) { goodAnswer(c, "http://content.example.org/file", name); }, noFile},
         {"path-traversal name", [](Connection& c, auto& url, auto&) { goodAnswer(c, url, "../../prefs"); }, noFile},
+        {"file server down", [](Connection& c, auto&, auto& name) { goodAnswer(c, std::string(kDownServer) + "/f", name); },
+         noFile},
+        {"file 404", goodAnswer, noFile},
         {"file 500", goodAnswer, [](Connection& c, const std::string&) { c.answer(500, "broken"); }},
         {"empty body", goodAnswer, [](Connection& c, const std::string&) { c.answer(200, ""); }},
-        {"reset mid-body", goodAnswer, halfThen(true)},
-        {"stall mid-body", goodAnswer, halfThen(false)},
+        {"reset mid-body", goodAnswer, halfThen(Then::Reset)},
+        {"closed mid-body", goodAnswer, halfThen(Then::Close)},
+        {"stall mid-body", goodAnswer, halfThen(Then::Stall)},
+        {"Content-Length short of the file", goodAnswer,
+         [](Connection& c, const std::string& bundle) {
+             c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bundle.size() - 100) +
+                    "\r\nConnection: close\r\n\r\n" + bundle);
+         }},
         {"oversize", goodAnswer,
          [](Connection& c, const std::string&) { c.send("HTTP/1.1 200 OK\r\n\r\n" + std::string(300 << 10, 'z')); }},
         {"not a bundle", goodAnswer,
@@ -145,7 +160,7 @@ TEST_F(DownloadFaultsTest, EveryFaultEndsInTheInterruptionStepWithNothingSaved) 
                 else c.answer(200, "{}");
             });
             port = server.port();
-            useServer(server.url(""));
+            useServer(fault.serverDown ? kDownServer : server.url(""));
             DownloadController* controller = nullptr;
             engine::Button* pressed = nullptr;
             engine::Text* status = nullptr;
@@ -181,5 +196,96 @@ TEST_F(DownloadFaultsTest, EveryFaultEndsInTheInterruptionStepWithNothingSaved) 
             EXPECT_FALSE(fs::exists(data.path() / "prefs.assetBundles")) << label;
             server.stop();
         }
+    }
+}
+
+// The journey screen's abandon prompt in the middle of each controller's transfer: the controller is idle
+// again, its transfer disposed, and the body that the server goes on to finish never reaches the cache.
+TEST_F(DownloadFaultsTest, AbandoningATransferHalfwayLeavesNothingInTheCache) {
+    std::atomic<bool> release{false}, fileRequested{false};
+    std::atomic<int> port{0};
+    std::string bundle;
+    std::mutex bundleLock;
+    ScriptedServer server([&](const Request& r, Connection& c) {
+        std::string body;
+        {
+            std::lock_guard<std::mutex> lock(bundleLock);
+            body = bundle;
+        }
+        if (r.path == ContentSettings::kRequestPath) {
+            const std::string name = r.body.substr(r.body.rfind('=') + 1);
+            goodAnswer(c, "http://127.0.0.1:" + std::to_string(port.load()) + "/file", name);
+        } else if (r.path == "/file") {
+            fileRequested = true;
+            c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+                   body.substr(0, body.size() / 2));
+            testing_http::pollUntil([&] { return release.load(); }, std::chrono::seconds(20));
+            c.send(body.substr(body.size() / 2));
+        }
+    });
+    port = server.port();
+    useServer(server.url(""));
+    Pref::set(Keys::SELECTED_JOURNEY, 9);
+    auto* route = scene().createObject("Route Screen")->addComponent<RouteBundleController>();
+    MenuLocomotiveController* l = addLocomotiveController();
+    MenuCoachController* k = addCoachController();
+    frame();
+
+    struct Case {
+        const char* kind;
+        std::string folder, name, key;
+        std::function<void()> start, abandon;
+        std::function<bool()> idle;
+        std::function<std::shared_ptr<engine::HttpRequest>()> transfer;
+    } cases[] = {
+        {"route", BundleCache::kRouteFolder, "mtoa_route", "9", [&] { route->RouteDownloader("mtoa_route"); },
+         [&] {
+             route->downloadOnRoute = true;
+             route->StopRouteCouroutine();
+             route->wwwRoute->dispose();
+         },
+         [&] { return route->downloadOnRoute; }, [&] { return route->wwwRoute; }},
+        {"locomotive", BundleCache::kLocoFolder, "wdp_engine", "wdp_engine",
+         [&] {
+             press(loco.download[1]);
+             l->EngineDownloader("wdp_engine");
+         },
+         [&] {
+             l->downloadOn = true;
+             l->StopLocoCouroutine();
+             l->wwwEngine->dispose();
+         },
+         [&] { return l->downloadOn; }, [&] { return l->wwwEngine; }},
+        {"coach", BundleCache::kCoachFolder, "humsafar_coach", "humsafar_coach",
+         [&] {
+             press(coach.download[1]);
+             k->CoachDownloader("humsafar_coach");
+         },
+         [&] {
+             k->downloadOn = true;
+             k->StopCoachCouroutine();
+             k->wwwCoach->dispose();
+         },
+         [&] { return k->downloadOn; }, [&] { return k->wwwCoach; }},
+    };
+    for (const Case& c : cases) {
+        {
+            std::lock_guard<std::mutex> lock(bundleLock);
+            bundle = smallBundle(c.name);
+        }
+        release = false;
+        fileRequested = false;
+        route->requestApiURL = l->requestApiURL = k->requestApiURL = ContentSettings::requestEndpoint();
+        c.start();
+        ASSERT_TRUE(runUntil([&] { return fileRequested.load() && c.transfer() && c.transfer()->bytesReceived() > 0; }, 10))
+            << c.kind << ": the transfer never began";
+        c.abandon();
+        release = true;  // the server sends the rest of a good file
+        runFor(1);
+        EXPECT_TRUE(c.idle()) << c.kind;
+        EXPECT_EQ(c.transfer()->state(), engine::HttpRequest::State::Disposed) << c.kind;
+        EXPECT_TRUE(c.transfer()->body().empty()) << c.kind << ": the partial body is kept";
+        EXPECT_TRUE(filesIn(c.folder).empty()) << c.kind << ": something reached the cache";
+        EXPECT_FALSE(Pref::has(Keys::IntKey{c.key})) << c.kind << ": the bookkeeping key was written";
     }
 }
