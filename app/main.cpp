@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/AdvertSetup.h"
 #include "app/ContentDelivery.h"
 #include "app/EngineSetup.h"
 #include "app/FlyCamera.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputService.h"
+#include "engine/platform/ads/HouseAdNetwork.h"
 #include "engine/platform/device/Device.h"
 #include "engine/platform/files/Files.h"
 #include "engine/platform/http/HttpService.h"
@@ -78,12 +80,14 @@ struct Services {
     std::unique_ptr<AudioService> audio;
     HttpService http;
     PreferenceService preferences;
+    std::unique_ptr<HouseAdNetwork> adverts;
     // Last, so it goes first: closing the window lets the UI free what it made in the window's GL context.
     std::unique_ptr<RenderService> render;  // null in headless runs without a screenshot
     int qualityListener = 0;
 
     ~Services() {
         if (qualityListener) Device::removeQualityListener(qualityListener);
+        AdService::install(nullptr);
     }
 };
 
@@ -109,10 +113,15 @@ bool openWindow(Services& services, const Options& o, std::string& error) {
     return true;
 }
 
-bool addServices(Runtime& runtime, Services& services, const Options& o, std::string& error) {
+bool addServices(Runtime& runtime, Services& services, const Options& o, AssetDatabase& assets, std::string& error) {
     if ((!o.headless || !o.screenshot.empty()) && !openWindow(services, o, error)) return false;
     if (services.render) runtime.addService(services.render.get());
+    // Nobody is there to close an advert in a headless run.
+    services.adverts = makeHouseAdverts(assets, o.headless);
+    AdService::install(services.adverts.get());
     runtime.addService(&services.input);
+    // Before the UI, so an advert that opens is laid out and takes the presses of the frame it shows in.
+    runtime.addService(services.adverts.get());
     runtime.addService(&services.ui);
     // Headless runs stay repeatable: sound follows the frame clock instead of a sound card.
     services.audio = std::make_unique<AudioService>(o.headless ? AudioService::Output::Silent : AudioService::Output::Device);
@@ -220,7 +229,7 @@ int run(const Options& o, const char* argv0) {
 
     Services services;
     Runtime runtime;
-    if (!applyContentSettings(o.contentServer, assets, error) || !addServices(runtime, services, o, error)) {
+    if (!applyContentSettings(o.contentServer, assets, error) || !addServices(runtime, services, o, assets, error)) {
         std::cerr << "railcab: " << error << "\n";
         return 1;
     }

@@ -1,6 +1,7 @@
 #include "game/registry.h"
 
 #include "engine/core/Serialization.h"
+#include "game/ads/AdsRegistry.h"
 #include "game/content/ContentRegistry.h"
 #include "game/data/DataRegistry.h"
 #include "game/driving/DrivingRegistry.h"
@@ -18,4 +19,5 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     registerContentTypes(registry);
     registerLevelTypes(registry);
     registerRulesTypes(registry);
+    registerAdsTypes(registry);
 }

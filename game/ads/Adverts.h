@@ -1,10 +1,8 @@
 #pragma once
-// Adverts — the advert requests the game makes at its scene changes and for its rewards. The level controller,
-// the station stops and the menus call these; an implementation shows the adverts and reports a watched
-// rewarded video's reward through RewardDispatch::grant().
-//
-// Until an advert network is connected the installed one is the stand-in: it shows nothing and grants every
-// reward at once, so the second chance after a crash can be played.
+// Adverts — the advert requests the level makes at its exits, its station stops and after a crash. The level
+// controller and the station stops call these; by default they go to the advert components (the rules of
+// ShowInterstitialScript and ShowRewardedVideoScript, over the installed advert SDK). Tests of the level
+// install a recorder instead.
 #include <string>
 
 class Adverts {
@@ -15,19 +13,20 @@ public:
     virtual void showInterstitial() = 0;
     // The scene-change request of retry and next journey, which alternates an interstitial and a video.
     virtual void showSceneChangeAdvert() = 0;
-    // A rewarded video; once watched, its reward of `rewardType` ("Continue": the second chance) is granted.
+    // A rewarded video; once watched to its end, its reward of `rewardType` ("Continue": the second chance)
+    // is granted through RewardDispatch.
     virtual void showRewardedVideo(const std::string& rewardType) = 0;
 
-    // The installed implementation (the stand-in when none is).
+    // The installed implementation (the advert components when none is).
     static Adverts& current();
     // Installs `adverts` (kept by the caller, who uninstalls it with nullptr before it goes).
     static void install(Adverts* adverts);
 };
 
-// The stand-in: no advert is shown and a rewarded video's reward is granted at once.
-class ImmediateRewards : public Adverts {
+// The default: the advert components' rules.
+class ComponentAdverts : public Adverts {
 public:
-    void showInterstitial() override {}
-    void showSceneChangeAdvert() override {}
+    void showInterstitial() override;
+    void showSceneChangeAdvert() override;
     void showRewardedVideo(const std::string& rewardType) override;
 };

@@ -6,16 +6,38 @@
 
 namespace RewardDispatch {
 
-void grant(const std::string& rewardType) {
-    if (rewardType != "Continue") return;
+namespace {
+
+GameController* levelController() {
     engine::Runtime* runtime = engine::Runtime::currentOrNull();
     engine::Object* holder = runtime ? runtime->activeScene().find("GameController") : nullptr;
-    GameController* controller = holder ? holder->getComponent<GameController>() : nullptr;
+    return holder ? holder->getComponent<GameController>() : nullptr;
+}
+
+}  // namespace
+
+void grant(const std::string& rewardType) {
+    if (rewardType != "Continue" && rewardType != kDoubleCoins) return;
+    GameController* controller = levelController();
     if (!controller) {
-        engine::Log::info("Continue reward: no level controller in this scene; nothing to revive");
+        engine::Log::info(rewardType + " reward: no level controller in this scene; nothing to grant");
         return;
     }
-    controller->WatchRespwanVideo();
+    if (rewardType == "Continue") {
+        // A scene-change video grants the kind set last, which may be "Continue" on a run that has not
+        // crashed: reviving it would throw a running train into reverse.
+        if (!controller->_crashPanel || !controller->_crashPanel->activeInHierarchy()) {
+            engine::Log::info("Continue reward: the run has not crashed; nothing to revive");
+            return;
+        }
+        controller->WatchRespwanVideo();
+        return;
+    }
+    if (!controller->DoubleCoinButton || !controller->DoubleCoinButton->activeInHierarchy()) {
+        engine::Log::info("DoubleCoins reward: the completion panel no longer offers double coins");
+        return;
+    }
+    controller->AfterWatchVideoDoubleCoin();
 }
 
 }  // namespace RewardDispatch

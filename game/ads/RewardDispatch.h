@@ -4,8 +4,13 @@
 
 namespace RewardDispatch {
 
-// "Continue": the running level's second chance (the level controller on "GameController"); outside a level
-// there is nothing to revive. Any other type grants nothing.
+// The completion panel's double-coin offer.
+inline const std::string kDoubleCoins = "DoubleCoins";
+
+// "Continue": the running level's second chance (the level controller on "GameController") while its crash
+// panel shows; outside a level, or in a run that has not crashed, there is nothing to revive. "DoubleCoins": the level controller's double coins, only while the completion
+// panel still offers them (its double-coin button shows), so a later video of the same kind cannot pay again.
+// "Cash" and any other type grant nothing.
 void grant(const std::string& rewardType);
 
 }  // namespace RewardDispatch

@@ -320,8 +320,7 @@ TEST_F(GameControllerTest, RespawnAfterABlockBringsTheBlockBackAfterThreeSeconds
     controller->_hittedObj = block;
     controller->CrashPanelActive();
     engine::LogCapture log;
-    Adverts::install(nullptr);  // the stand-in grants the reward at once
-    buttonNamed("Continue")->click();
+    controller->WatchRespwanVideo();  // the "Continue" reward (the chain from the button: tests/ads)
 
     EXPECT_EQ(log.count("Hit wit block"), 1);
     EXPECT_EQ(Pref::get(Keys::REWARD_VIDEO), 102);

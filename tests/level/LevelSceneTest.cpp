@@ -12,6 +12,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
+#include "engine/platform/ads/HouseAdNetwork.h"
+#include "engine/platform/ads/HouseAdView.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/prefs/PreferenceStore.h"
 #include "engine/platform/prefs/Prefs.h"
@@ -177,9 +179,23 @@ TEST_F(LevelSceneTest, Journey1DrivenThroughItsStopCompletesAndStoresItsResults)
     EXPECT_EQ(rt.activeScene().name(), "menu");
 }
 
-// Reversing off the start runs into the buffers; the second chance turns the train away, the block returns.
+// Reversing off the start runs into the buffers; the continue button plays the house network's rewarded
+// video, and once it has been watched to its end the second chance turns the train away and the block returns.
 TEST_F(LevelSceneTest, ARunIntoTheStartBlockCrashesAndTheSecondChanceRestoresIt) {
-    Adverts::install(nullptr);  // the stand-in grants the video's reward at once
+    engine::HouseAdSettings settings;
+    settings.loadSeconds = 0;
+    settings.videoSeconds = 3;
+    engine::HouseAdNetwork adverts(settings);
+    rt.addService(&adverts);
+    engine::AdService::install(&adverts);
+    struct Uninstall {
+        engine::Runtime& rt;
+        engine::HouseAdNetwork& adverts;
+        ~Uninstall() {
+            engine::AdService::install(nullptr);
+            rt.removeService(&adverts);
+        }
+    } uninstall{rt, adverts};
     startJourney(1);
     tap(Key::R);
     run(1);
@@ -193,7 +209,14 @@ TEST_F(LevelSceneTest, ARunIntoTheStartBlockCrashesAndTheSecondChanceRestoresIt)
     ASSERT_TRUE(controller->_crashPanel->activeSelf());
 
     tapButton("Continue");
+    run(1);
+    ASSERT_EQ(adverts.showing(), engine::HouseAdNetwork::Showing::RewardedVideo);
+    EXPECT_TRUE(LevelFail::_levelFailed) << "no second chance before the video's end";
+    run(2.1f);
     EXPECT_EQ(Pref::get(Keys::REWARD_VIDEO), 102);
+    engine::Input::injectTap(adverts.view()->closeControl()->object().getComponent<engine::RectTransform>()->screenRect().center());
+    run(0.1f);
+    ASSERT_EQ(adverts.showing(), engine::HouseAdNetwork::Showing::Nothing) << "closed by its close control";
     EXPECT_FALSE(LevelFail::_levelFailed);
     EXPECT_FALSE(block->activeSelf());
     run(3.1f);

@@ -226,8 +226,7 @@ void buildComplete(engine::Scene& s, Object* canvas, GameController& c) {
     c._usedTime = resultRow(s, card, "Used Time", 116, "Time", {1, 1, 1, 1});
     c._earnedXP = resultRow(s, card, "Earned XP", 64, "XP earned", {1, 1, 1, 1});
     c._getRewarded = resultRow(s, card, "Reward", 12, "Reward (coins)", hud::kAccent);
-    // Doubling the reward is offered by watching a video; the button waits for that offer (shown by the
-    // adverts' reward once they are connected).
+    // Doubling the reward is offered by watching a video; the adverts' offer shows the button (AdvertPieces).
     engine::Button* doubled = button(s, card, "Double Coins", {0, -84}, {320, 68}, Icon::Coin, "DOUBLE COINS",
                                      {0.85f, 0.52f, 0.08f, 1}, {});
     doubled->object().setActive(false);

@@ -1,5 +1,7 @@
 #include "tools/scenegen/LineLevel.h"
 
+#include "game/level/GameController.h"
+#include "tools/scenegen/AdvertPieces.h"
 #include "tools/scenegen/CameraRig.h"
 #include "tools/scenegen/DrivingCab.h"
 #include "tools/scenegen/LevelPanels.h"
@@ -10,6 +12,7 @@ namespace railcab::world {
 CabObjects addLineLevel(engine::Scene& scene, const DrivingSceneResult& built, AssetSink& sink, const LineSounds& sounds) {
     CabObjects cab = addDrivingCab(scene, built, sink);
     addLevel(scene, cab, sink);
+    addLevelAdverts(scene, *findOrPlace(scene, nullptr, "GameController")->getComponent<GameController>());
     // The camera button sits with the cab's controls, hidden behind the level's panels as they are.
     addCameraRig(scene, cab.gameplayPanel);
     addTimeOfDay(scene, sink);

@@ -1,0 +1,30 @@
+#include "game/ads/AdsRegistry.h"
+
+#include "engine/core/Serialization.h"
+#include "game/ads/DoubleCoinOffer.h"
+#include "game/ads/ShowBannerScript.h"
+#include "game/ads/ShowInterstitialScript.h"
+#include "game/ads/ShowRewardedVideoScript.h"
+#include "game/ads/VideoAdScript.h"
+
+void registerAdsTypes(engine::TypeRegistry& r) {
+    using I = ShowInterstitialScript;
+    r.type<I>("ShowInterstitialScript")
+        .op("ShowOnlyInst", &I::showOnlyInst)
+        .op("LoadInterstitialButtonClicked", &I::loadInterstitialButtonClicked)
+        .op("ShowInterstitialButtonClicked", &I::showInterstitialButtonClicked);
+    using V = ShowRewardedVideoScript;
+    r.type<V>("ShowRewardedVideoScript")
+        .field("RewardType", &V::RewardType)
+        .op("ShowVideoAds", static_cast<void (V::*)()>(&V::ShowVideoAds))
+        .op("Watch_Coin", &V::Watch_Coin)
+        .op("Watch_Continue", &V::Watch_Continue)
+        .op("Watch_DoubleCoins", &V::Watch_DoubleCoins)
+        .op("ShowRewardedVideoButtonClicked", &V::ShowRewardedVideoButtonClicked)
+        .op("RewerdNew", &V::RewerdNew);
+    r.type<ShowBannerScript>("ShowBannerScript");
+    r.type<VideoAdScript>("VideoAdScript").op("ShowAd", &VideoAdScript::ShowAd).op("ShowRewardedAd", &VideoAdScript::ShowRewardedAd);
+    r.type<DoubleCoinOffer>("DoubleCoinOffer")
+        .field("DoubleCoinButton", &DoubleCoinOffer::DoubleCoinButton)
+        .op("WatchForDoubleCoins", &DoubleCoinOffer::WatchForDoubleCoins);
+}

@@ -1,0 +1,7 @@
+#pragma once
+namespace engine {
+class TypeRegistry;
+}
+
+// The adverts', rewards' and achievements' behaviours.
+void registerAdsTypes(engine::TypeRegistry& registry);
