@@ -135,38 +135,28 @@ void HouseAdNetwork::showBanner(int alignment) {
     report(Format::Banner, AdEvent::Opened);
 }
 
-void HouseAdNetwork::openFullScreen(Showing what, float seconds) {
+void HouseAdNetwork::showFullScreen(Format format, Slot& slot, Showing what, float seconds, const char* noneLoaded) {
+    if (showing_ != Showing::Nothing) {
+        report(format, AdEvent::Error, "another advert is showing");
+        return;
+    }
+    if (!slot.loaded) {
+        report(format, AdEvent::Error, initialized_ ? noneLoaded : "not initialised");
+        return;
+    }
     showing_ = what;
     secondsLeft_ = seconds;
     rewardEarned_ = false;
+    fetch(slot, settings_.loadSeconds);
+    report(format, AdEvent::Opened);
 }
 
 void HouseAdNetwork::showInterstitial() {
-    if (showing_ != Showing::Nothing) {
-        report(Format::Interstitial, AdEvent::Error, "another advert is showing");
-        return;
-    }
-    if (!interstitial_.loaded) {
-        report(Format::Interstitial, AdEvent::Error, initialized_ ? "no interstitial loaded" : "not initialised");
-        return;
-    }
-    openFullScreen(Showing::Interstitial, settings_.closeDelay);
-    fetch(interstitial_, settings_.loadSeconds);
-    report(Format::Interstitial, AdEvent::Opened);
+    showFullScreen(Format::Interstitial, interstitial_, Showing::Interstitial, settings_.closeDelay, "no interstitial loaded");
 }
 
 void HouseAdNetwork::showRewardedVideo() {
-    if (showing_ != Showing::Nothing) {
-        report(Format::Rewarded, AdEvent::Error, "another advert is showing");
-        return;
-    }
-    if (!rewarded_.loaded) {
-        report(Format::Rewarded, AdEvent::Error, initialized_ ? "no rewarded video loaded" : "not initialised");
-        return;
-    }
-    openFullScreen(Showing::RewardedVideo, settings_.videoSeconds);
-    fetch(rewarded_, settings_.loadSeconds);
-    report(Format::Rewarded, AdEvent::Opened);
+    showFullScreen(Format::Rewarded, rewarded_, Showing::RewardedVideo, settings_.videoSeconds, "no rewarded video loaded");
 }
 
 bool HouseAdNetwork::canClose() const {

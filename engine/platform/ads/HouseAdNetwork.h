@@ -101,7 +101,7 @@ private:
     void advance(Slot& slot, float seconds);
     void report(Format format, AdEvent kind, const std::string& error = "");
     void deliver();
-    void openFullScreen(Showing what, float seconds);
+    void showFullScreen(Format format, Slot& slot, Showing what, float seconds, const char* noneLoaded);
     const AdEventCallback& callbackOf(Format format) const;
 
     HouseAdSettings settings_;
