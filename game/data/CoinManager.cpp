@@ -4,6 +4,8 @@
 
 int CoinManager::coin = 0;
 
+void CoinManager::earn(int amount) { coin = Pref::addWithoutWrapping(coin, amount); }
+
 void CoinManager::awake() {
     if (!Pref::has(Keys::Coin)) {
         coin = 2500;

@@ -6,7 +6,11 @@
 
 class CoinManager : public engine::Behaviour {
 public:
-    static int coin;  // coins; other code adds to it directly
+    static int coin;  // coins; other code adds to it with earn()
+
+    // Adds `amount` to the balance; the balance came from the preference file and may already be near the
+    // largest int, so it stops there instead of wrapping round to a debt.
+    static void earn(int amount);
 
     engine::Ref<engine::Text> coinPrint;  // scene: where this wallet shows the balance
 

@@ -2,6 +2,9 @@
 // Every preference key the game uses, with its type. Reads and writes go through these typed keys, so a key is
 // always read with the type it is written with. Keys are case-sensitive and share one flat namespace: the route
 // flag "9" and the locomotive flag "wdp_engine" are simply two keys.
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <string>
 
 #include "engine/platform/prefs/Prefs.h"
@@ -87,4 +90,18 @@ inline void set(const Keys::FloatKey& k, float v) { engine::Prefs::setFloat(k.na
 inline void set(const Keys::StringKey& k, const std::string& v) { engine::Prefs::setString(k.name, v); }
 template <class T>
 bool has(const Keys::Key<T>& k) { return engine::Prefs::hasKey(k.name); }
+
+// Values come from a file anyone can edit. A counter may hold any int: adding to it stops at the ends
+// instead of wrapping round to the other sign.
+inline int addWithoutWrapping(int value, int amount) {
+    int sum = 0;
+    if (!__builtin_add_overflow(value, amount, &sum)) return sum;
+    return amount > 0 ? INT_MAX : INT_MIN;
+}
+inline void add(const Keys::IntKey& k, int amount) { set(k, addWithoutWrapping(get(k), amount)); }
+// A volume, 0..1: full volume when none is stored yet or what is stored is no number.
+inline float volume(const Keys::FloatKey& k) {
+    const float v = has(k) ? get(k) : 1.f;
+    return std::isnan(v) ? 1.f : std::clamp(v, 0.f, 1.f);
+}
 }  // namespace Pref

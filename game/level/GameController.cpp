@@ -49,9 +49,6 @@ void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
     if (t) t->setText(s);
 }
 
-// A volume key's value, full volume until the menu's first run has stored one.
-float storedVolume(const Keys::FloatKey& key) { return Pref::has(key) ? Pref::get(key) : 1.0f; }
-
 }  // namespace
 
 // ---- start-up ----
@@ -68,8 +65,8 @@ void GameController::start() {
     AudioListener::setPause(false);
     PantoPlaybutton();
     SoundButton();
-    setVolumeSlider(_soundSlider, storedVolume(Keys::SOUND_VOLUME));
-    setVolumeSlider(_musicSlider, storedVolume(Keys::MUSIC_VOLUME));
+    setVolumeSlider(_soundSlider, Pref::volume(Keys::SOUND_VOLUME));
+    setVolumeSlider(_musicSlider, Pref::volume(Keys::MUSIC_VOLUME));
     _playerEngine = scene().findWithTag("player_engine");
     if (_playerEngine)
         _playerStartPos = _playerEngine->position();
@@ -179,7 +176,7 @@ void GameController::ResumeGameAfterPause() {
 void GameController::SoundOkButton() {
     if (auto* s = componentOf<engine::Slider>(_soundSlider)) Pref::set(Keys::SOUND_VOLUME, s->value());
     if (auto* s = componentOf<engine::Slider>(_musicSlider)) Pref::set(Keys::MUSIC_VOLUME, s->value());
-    AudioListener::setVolume(Pref::get(Keys::SOUND_VOLUME));
+    AudioListener::setVolume(Pref::volume(Keys::SOUND_VOLUME));
 }
 
 void GameController::SoundButton() { selectVolumeTab(true); }
@@ -298,16 +295,16 @@ void GameController::CompletePanelDetails() {
         const int bonusCoins = int(bonusXP) * 100;
         // The wallet writes its balance over "Coin" every frame, so the bonus goes into the balance too; the
         // store gets it now for the opening rule below, which reads the stored balance.
-        CoinManager::coin += bonusCoins;
-        Pref::set(Keys::Coin, Pref::get(Keys::Coin) + bonusCoins);
+        CoinManager::earn(bonusCoins);
+        Pref::add(Keys::Coin, bonusCoins);
     }
     const int reward = timer ? timer->_rewardMoney : 0;
     setText(_earnedXP, LevelTexts::plainNumber(LevelTimer::earningXP));
     setText(_getRewarded, std::to_string(reward));
-    CoinManager::coin += reward;
+    CoinManager::earn(reward);
 
-    Pref::set(Keys::TOTAL_COMPLETED_DISTANCE, Pref::get(Keys::TOTAL_COMPLETED_DISTANCE) + int(d / LevelTexts::kUnitsPerKm));
-    Pref::set(Keys::TOTAL_CRASH_COUNT, Pref::get(Keys::TOTAL_CRASH_COUNT) + 1);
+    Pref::add(Keys::TOTAL_COMPLETED_DISTANCE, int(d / LevelTexts::kUnitsPerKm));
+    Pref::add(Keys::TOTAL_CRASH_COUNT, 1);
     engine::Log::info("complete panel");
     LevelCompletedOnXPNextButton();
 
@@ -324,7 +321,7 @@ void GameController::AfterWatchVideoDoubleCoin() {
     setActive(DoubleCoinButton, false);
     const int reward = _leveltimer ? _leveltimer->_rewardMoney : 0;
     setText(_getRewarded, std::to_string(2 * reward));
-    CoinManager::coin += 2 * reward;
+    CoinManager::earn(2 * reward);
 }
 
 // ---- journey defaults ----

@@ -4,8 +4,9 @@
 #include "game/data/PrefKeys.h"
 
 void CameraFollowRotate::pickTarget(const std::vector<engine::Ref<engine::Object>>& list) {
-    const int index = Pref::get(Keys::DEFAULT_TRAIN_SELECT) - 1;
-    if (index >= 0 && index < int(list.size())) target = list[std::size_t(index)];
+    // The slot comes from the preference file: numbers below 1 pick nothing, without wrapping a subtraction.
+    const int slot = Pref::get(Keys::DEFAULT_TRAIN_SELECT);
+    if (slot >= 1 && slot <= int(list.size())) target = list[std::size_t(slot - 1)];
 }
 
 void CameraFollowRotate::start() {

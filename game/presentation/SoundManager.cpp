@@ -81,7 +81,7 @@ std::optional<int> SoundManager::selectedSlot() {
 
 void SoundManager::start() {
     // A first run straight into a journey has no stored volume yet: full volume, as the menu's first run writes.
-    engine::AudioListener::setVolume(Pref::has(Keys::SOUND_VOLUME) ? Pref::get(Keys::SOUND_VOLUME) : 1.f);
+    engine::AudioListener::setVolume(Pref::volume(Keys::SOUND_VOLUME));
 
     _playerTrain = scene().findWithTag("player_engine");
     if (_playerTrain) {

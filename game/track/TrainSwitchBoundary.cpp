@@ -47,7 +47,7 @@ void TrainSwitchBoundary::onTriggerEnter(engine::Collider& other) {
     if (!isEngine && !isLastCoach) return;
     const Sense sense = senseOf(other);
     if (isEngine && sense == Sense::Journey) {
-        Pref::set(Keys::TRACK_CHANGES, Pref::get(Keys::TRACK_CHANGES) + 1);
+        Pref::add(Keys::TRACK_CHANGES, 1);
         TrainSwitch::_switcherOn = false;
         invoke("HideTurnImages", kHideDelay);
     } else if (isLastCoach && sense == Sense::Against) {

@@ -1,6 +1,7 @@
 // The level controller's panels, pause and sound settings, exits, completion books and second chance.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 
 #include "engine/core/Log.h"
@@ -257,6 +258,37 @@ TEST_F(GameControllerTest, DoubleCoinsPayTwiceTheRewardMoreAndTakeTheNextButtons
     EXPECT_FALSE(controller->DoubleCoinButton->activeSelf());
     run(0.02f);
     EXPECT_EQ(Pref::get(Keys::Coin), 30000) << "three times the reward in all";
+}
+
+// The counters come from a file anyone can edit: near the largest int they stop there instead of wrapping
+// round to a debt or a negative distance.
+TEST_F(GameControllerTest, CountersFromThePreferenceFileStopAtTheLargestNumber) {
+    const int most = std::numeric_limits<int>::max();
+    Pref::set(Keys::COMPLETED_JOURNEY, 3);
+    Pref::set(Keys::Coin, most - 10);
+    Pref::set(Keys::TOTAL_COMPLETED_DISTANCE, most - 1);
+    Pref::set(Keys::TOTAL_CRASH_COUNT, most);
+    startLevel({.journey = 3}, false);
+    probe->setPosition(probe->position() + Vec3(900, 0, 1200));
+    controller->CompletePanelActive();
+    controller->AfterWatchVideoDoubleCoin();
+    run(0.02f);
+    EXPECT_EQ(Pref::get(Keys::Coin), most);
+    EXPECT_EQ(CoinManager::coin, most);
+    EXPECT_EQ(Pref::get(Keys::TOTAL_COMPLETED_DISTANCE), most);
+    EXPECT_EQ(Pref::get(Keys::TOTAL_CRASH_COUNT), most);
+}
+
+// A volume that is no number (a NaN is stored as NULL, and NULL reads back as one) starts at full volume.
+TEST_F(GameControllerTest, AStoredVolumeThatIsNoNumberStartsAtFullVolume) {
+    Pref::set(Keys::SOUND_VOLUME, std::numeric_limits<float>::quiet_NaN());
+    Pref::set(Keys::MUSIC_VOLUME, std::numeric_limits<float>::quiet_NaN());
+    startLevel({}, false);
+    EXPECT_EQ(controller->_soundSlider->getComponent<engine::Slider>()->value(), 1);
+    EXPECT_EQ(controller->_musicSlider->getComponent<engine::Slider>()->value(), 1);
+    controller->_soundSlider = nullptr;  // without its slider, resuming reads the stored value
+    controller->ResumeGameAfterPause();
+    EXPECT_EQ(engine::AudioListener::volume(), 1);
 }
 
 // ---- time-out ----
