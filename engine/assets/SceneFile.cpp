@@ -9,14 +9,6 @@ namespace engine {
 
 namespace {
 
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest names line and column (or,
-// for a number too large for a double, the number).
-std::string parseMessage(const Json::exception& e) {
-    std::string text = e.what();
-    auto close = text.find("] ");
-    return close == std::string::npos ? text : text.substr(close + 2);
-}
-
 bool isFlat(const Json& list) {
     for (const Json& e : list)
         if (e.is_structured()) return false;
@@ -57,9 +49,9 @@ std::vector<Object*> readSceneText(Scene& scene, const std::string& text, const 
                                    AssetResolver& assets, Object* parent) {
     Json doc;
     try {
-        doc = Json::parse(text);
-    } catch (const Json::exception& e) {  // parse errors, and numbers beyond a double's range ("1e400")
-        throw LoadError(fileName, "", "", "malformed JSON: " + parseMessage(e));
+        doc = parseDocument(text);
+    } catch (const FieldError& e) {
+        throw LoadError(fileName, "", "", e.what());
     }
     if (!doc.is_object()) throw LoadError(fileName, "", "", "expected {\"format\": 1, \"objects\": [...]}");
     for (const auto& [key, value] : doc.items())

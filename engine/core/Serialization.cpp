@@ -89,6 +89,17 @@ Json floatJson(float v) {
     return shortest;
 }
 
+Json parseDocument(const std::string& text) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::exception& e) {
+        // nlohmann's messages start with "[json.exception.parse_error.101] "; the rest names line and column.
+        std::string message = e.what();
+        auto close = message.find("] ");
+        throw FieldError("malformed JSON: " + (close == std::string::npos ? message : message.substr(close + 2)));
+    }
+}
+
 std::string describe(const Json& j) {
     switch (j.type()) {
         case Json::value_t::null: return "null";

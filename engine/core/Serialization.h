@@ -137,6 +137,9 @@ std::vector<Object*> readObjects(Scene& scene, const Json& doc, ReadContext& ctx
 // ---- codecs ----
 // A float as the shortest decimal that reads back to the same float (0.1f is written 0.1, not 0.100000001).
 Json floatJson(float v);
+// A JSON document from the text of a file; FieldError "malformed JSON: ..." naming the line and column of the
+// fault (or the number beyond a double's range, "1e400") when it is none.
+Json parseDocument(const std::string& text);
 // "a number" / "a string" / "an object"...: the shape of a JSON value, for messages.
 std::string describe(const Json& j);
 // A whole JSON number as an int; FieldError when it is not one or lies outside int's range.

@@ -37,40 +37,22 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 
 // ---- materials ----
 
-Color readColor(const Json& j, const char* key, Color fallback) {
+// The member `key` read the way scene files read a field of type T; `fallback` when it is missing. A member
+// of the wrong kind, or a number it cannot hold, names the member.
+template <class T>
+T member(const Json& j, const char* key, T fallback) {
     if (!j.contains(key)) return fallback;
     ReadContext ctx;
-    Color c;
     try {
-        FieldCodec<Color>::read(c, j.at(key), ctx);
+        FieldCodec<T>::read(fallback, j.at(key), ctx);
     } catch (const FieldError& e) {
         throw FieldError(std::string("\"") + key + "\": " + e.what());
     }
-    return c;
-}
-
-Vec2 readVec2(const Json& j, const char* key, Vec2 fallback) {
-    if (!j.contains(key)) return fallback;
-    const Json& v = j.at(key);
-    if (!v.is_array() || v.size() != 2) throw FieldError(std::string("\"") + key + "\": expected [x, y]");
-    try {
-        return {floatNumber(v[0]), floatNumber(v[1])};
-    } catch (const FieldError& e) {
-        throw FieldError(std::string("\"") + key + "\": " + e.what());
-    }
-}
-
-float readNumber(const Json& j, const char* key, float fallback) {
-    if (!j.contains(key)) return fallback;
-    try {
-        return floatNumber(j.at(key));
-    } catch (const FieldError& e) {
-        throw FieldError(std::string("\"") + key + "\": " + e.what());
-    }
+    return fallback;
 }
 
 ShaderKind readShader(const Json& j) {
-    std::string name = j.value("shader", "lit");
+    std::string name = member<std::string>(j, "shader", "lit");
     if (name == "lit") return ShaderKind::Lit;
     if (name == "unlit") return ShaderKind::Unlit;
     if (name == "transparent") return ShaderKind::Transparent;
@@ -89,30 +71,29 @@ std::shared_ptr<Texture> resolveTexture(AssetResolver& assets, const std::string
 void readMaterial(Material& m, const Json& j, AssetResolver& assets) {
     if (!j.is_object()) throw FieldError("expected a JSON object");
     m.shader = readShader(j);
-    m.color = readColor(j, "color", m.color);
+    m.color = member(j, "color", m.color);
     if (j.contains("texture") && !j.at("texture").is_null())
-        m.texture = resolveTexture(assets, j.at("texture").get<std::string>());
-    m.textureScale = readVec2(j, "textureScale", m.textureScale);
-    m.textureOffset = readVec2(j, "textureOffset", m.textureOffset);
-    m.emissionColor = readColor(j, "emissionColor", m.emissionColor);
-    m.emissionIntensity = readNumber(j, "emissionIntensity", m.emissionIntensity);
-    if (j.contains("renderQueue")) m.renderQueue = wholeNumber(j.at("renderQueue"));
-    for (const Json& k : j.value("keywords", Json::array())) m.enableKeyword(k.get<std::string>());
-    m.skyTopColor = readColor(j, "skyTopColor", m.skyTopColor);
-    m.skyHorizonColor = readColor(j, "skyHorizonColor", m.skyHorizonColor);
-    m.skyBottomColor = readColor(j, "skyBottomColor", m.skyBottomColor);
-    m.skyExponent = readNumber(j, "skyExponent", m.skyExponent);
-    m.skyStars = readNumber(j, "skyStars", m.skyStars);
-    m.skyFollowsSun = j.value("skyFollowsSun", m.skyFollowsSun);
-    m.skyNightTopColor = readColor(j, "skyNightTopColor", m.skyNightTopColor);
-    m.skyNightHorizonColor = readColor(j, "skyNightHorizonColor", m.skyNightHorizonColor);
-    m.skyNightBottomColor = readColor(j, "skyNightBottomColor", m.skyNightBottomColor);
-    m.skyDuskColor = readColor(j, "skyDuskColor", m.skyDuskColor);
+        m.texture = resolveTexture(assets, member<std::string>(j, "texture", ""));
+    m.textureScale = member(j, "textureScale", m.textureScale);
+    m.textureOffset = member(j, "textureOffset", m.textureOffset);
+    m.emissionColor = member(j, "emissionColor", m.emissionColor);
+    m.emissionIntensity = member(j, "emissionIntensity", m.emissionIntensity);
+    m.renderQueue = member(j, "renderQueue", m.renderQueue);
+    for (const std::string& k : member<std::vector<std::string>>(j, "keywords", {})) m.enableKeyword(k);
+    m.skyTopColor = member(j, "skyTopColor", m.skyTopColor);
+    m.skyHorizonColor = member(j, "skyHorizonColor", m.skyHorizonColor);
+    m.skyBottomColor = member(j, "skyBottomColor", m.skyBottomColor);
+    m.skyExponent = member(j, "skyExponent", m.skyExponent);
+    m.skyStars = member(j, "skyStars", m.skyStars);
+    m.skyFollowsSun = member(j, "skyFollowsSun", m.skyFollowsSun);
+    m.skyNightTopColor = member(j, "skyNightTopColor", m.skyNightTopColor);
+    m.skyNightHorizonColor = member(j, "skyNightHorizonColor", m.skyNightHorizonColor);
+    m.skyNightBottomColor = member(j, "skyNightBottomColor", m.skyNightBottomColor);
+    m.skyDuskColor = member(j, "skyDuskColor", m.skyDuskColor);
     if (j.contains("cubeMap")) {
-        const Json& faces = j.at("cubeMap");
-        if (!faces.is_array() || faces.size() != 6)
-            throw FieldError("\"cubeMap\": expected six texture paths (+X, -X, +Y, -Y, +Z, -Z)");
-        for (std::size_t i = 0; i < 6; ++i) m.cubeFaces[i] = resolveTexture(assets, faces[i].get<std::string>());
+        const auto faces = member<std::vector<std::string>>(j, "cubeMap", {});
+        if (faces.size() != 6) throw FieldError("\"cubeMap\": expected six texture paths (+X, -X, +Y, -Y, +Z, -Z)");
+        for (std::size_t i = 0; i < 6; ++i) m.cubeFaces[i] = resolveTexture(assets, faces[i]);
     }
 }
 
@@ -454,7 +435,7 @@ std::shared_ptr<Material> loadMaterialText(const std::string& text, const std::s
                                            std::string& error) {
     auto m = std::make_shared<Material>();
     try {
-        readMaterial(*m, Json::parse(text), assets);
+        readMaterial(*m, parseDocument(text), assets);
     } catch (const std::exception& e) {
         error = path + ": " + e.what();
         return nullptr;
@@ -565,8 +546,8 @@ std::shared_ptr<AnimatorController> loadAnimatorControllerText(const std::string
                                                                std::string& error) {
     Json doc;
     try {
-        doc = Json::parse(text);
-    } catch (const std::exception& e) {
+        doc = parseDocument(text);
+    } catch (const FieldError& e) {
         error = path + ": " + e.what();
         return nullptr;
     }

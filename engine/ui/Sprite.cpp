@@ -32,10 +32,22 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The text member `key`; one of another kind names the member.
+std::string textMember(const Json& j, const char* key) {
+    std::string text;
+    ReadContext ctx;
+    try {
+        FieldCodec<std::string>::read(text, j.at(key), ctx);
+    } catch (const FieldError& e) {
+        throw FieldError(std::string(key) + ": " + e.what());
+    }
+    return text;
+}
+
 void readFields(Sprite& s, const Json& j, const std::string& path, AssetResolver& assets) {
     if (j.contains("image")) {
         std::string error;
-        auto texture = assets.load(folderOf(path) + j["image"].get<std::string>(), typeid(Texture), error);
+        auto texture = assets.load(folderOf(path) + textMember(j, "image"), typeid(Texture), error);
         s.texture = std::dynamic_pointer_cast<Texture>(texture);
         if (!s.texture) throw FieldError(error.empty() ? "image is not a texture" : error);
     }
@@ -44,8 +56,8 @@ void readFields(Sprite& s, const Json& j, const std::string& path, AssetResolver
         if (!r.is_array() || r.size() != 4) throw FieldError("rect needs four numbers");
         s.rect = {floatNumber(r[0]), floatNumber(r[1]), floatNumber(r[2]), floatNumber(r[3])};
     }
-    if (j.contains("icon") && !iconFromName(j["icon"].get<std::string>(), s.icon))
-        throw FieldError("unknown icon \"" + j["icon"].get<std::string>() + "\"");
+    if (j.contains("icon") && !iconFromName(textMember(j, "icon"), s.icon))
+        throw FieldError("unknown icon \"" + textMember(j, "icon") + "\"");
     if (j.contains("iconColor")) s.iconColor = readColor(j["iconColor"], "iconColor");
     if (j.contains("background")) s.background = readColor(j["background"], "background");
 }
@@ -68,13 +80,10 @@ std::shared_ptr<Sprite> Sprite::fromIcon(Icon icon, Color iconColor, Color backg
 
 std::shared_ptr<Sprite> Sprite::loadText(const std::string& text, const std::string& path, AssetResolver& assets,
                                           std::string& error) {
-    Json j = Json::parse(text, nullptr, false);
-    if (!j.is_object()) {
-        error = path + ": not a JSON object";
-        return nullptr;
-    }
     auto s = std::make_shared<Sprite>();
     try {
+        const Json j = parseDocument(text);
+        if (!j.is_object()) throw FieldError("not a JSON object");
         readFields(*s, j, path, assets);
     } catch (const std::exception& e) {
         error = path + ": " + e.what();

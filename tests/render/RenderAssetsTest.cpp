@@ -273,13 +273,19 @@ TEST(RenderAssets, BadMaterialsNameTheFileAndTheProblem) {
         {R"({"color": "red"})", "\"color\""},
         {R"({"textureScale": [1]})", "\"textureScale\""},
         {R"({"shader": "skybox", "cubeMap": ["a.png"]})", "six texture paths"},
-        {R"({"shader": )", "a.material.json"},
+        {R"({"shader": )", "malformed JSON: parse error at line 1"},
         {R"([1, 2])", "expected a JSON object"},
-        {R"({"texture": 7})", "type must be string"},
+        // A member of the wrong kind names itself.
+        {R"({"texture": 7})", "\"texture\": expected a text, got the number 7"},
+        {R"({"shader": ["lit"]})", "\"shader\": expected a text, got a list of 1"},
+        {R"({"keywords": "_EMISSION"})", "\"keywords\": expected a list, got the text"},
+        {R"({"skyFollowsSun": 1})", "\"skyFollowsSun\": expected true or false, got the number 1"},
+        {R"({"shader": "skybox", "cubeMap": ["a.png", "b.png", "c.png", "d.png", "e.png", null]})",
+         "\"cubeMap\": element 5: expected a text, got null"},
         {R"({"emissionIntensity": 1e39})", "\"emissionIntensity\": the number 1e+39 is too large for a float"},
         {R"({"textureOffset": [0, -1e300]})", "\"textureOffset\": the number -1e+300 is too large for a float"},
         {R"({"renderQueue": 1e10})", "the number 10000000000.0 is out of range"},
-        {R"({"color": [1, 1, 1, 1e400]})", "number overflow"},
+        {R"({"color": [1, 1, 1, 1e400]})", "malformed JSON: number overflow parsing '1e400'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

@@ -48,9 +48,10 @@ TEST(Sprite, BadDescriptionsFailWithTheReason) {
         {R"({"image": "missing.png"})", "missing.png"},
         {R"({"iconColor": "red"})", "iconColor"},
         {R"({"rect": [0, 0, 1e39, 1]})", "the number 1e+39 is too large for a float"},
-        {R"({"rect": [0, 0, 1e400, 1]})", "not a JSON object"},
-        {R"({"image": 4})", "type must be string"},
-        {R"({"icon": "Play")", "not a JSON object"},
+        {R"({"rect": [0, 0, 1e400, 1]})", "malformed JSON: number overflow parsing '1e400'"},
+        {R"({"image": 4})", "image: expected a text, got the number 4"},
+        {R"({"icon": ["Play"]})", "icon: expected a text, got a list of 1"},
+        {R"({"icon": "Play")", "malformed JSON: parse error at line 1"},
     };
     for (auto c : cases) {
         std::string error;
