@@ -26,6 +26,8 @@ const std::map<std::string, OptionSpec>& specs() {
         {"--help", {false, [](Options& o, const std::string&) { return o.help = true; }}},
         {"--headless", {false, [](Options& o, const std::string&) { return o.headless = true; }}},
         {"--fly", {false, [](Options& o, const std::string&) { return o.fly = true; }}},
+        {"--autodrive", {false, [](Options& o, const std::string&) { return o.autodrive = true; }}},
+        {"--ignore-signals", {false, [](Options& o, const std::string&) { return o.ignoreSignals = true; }}},
         {"--scene", {true, [](Options& o, const std::string& v) { return !(o.scene = v).empty(); }}},
         {"--journey", {true, [](Options& o, const std::string& v) {
              int n = 0;
@@ -133,6 +135,10 @@ std::string usage() {
   --seed N              seed of the random numbers, to repeat a run
   --log-level L         debug, info, warning, error or off (default info)
   --fly                 free-flying camera
+  --autodrive           with --journey: the autopilot drives it; a headless run ends when the level does
+                        (completed, crashed, or twice the allotted time gone) and prints the outcome in one
+                        line; exit code 0 only when the level was completed
+  --ignore-signals      with --autodrive: the autopilot drives through red signals
   --download KIND NAME  with --headless: fetch one bundle from the content server into the cache and exit
                         (KIND route, locomotive or coach; 0 when it was saved, 1 when it was not)
   --window WxH          size of the window, or of a headless run's screenshot, in px (default 1280x720)

@@ -23,6 +23,8 @@ struct Options {
     std::optional<std::uint64_t> seed;
     engine::LogLevel logLevel = engine::LogLevel::Info;
     bool fly = false;               // free-flying camera
+    bool autodrive = false;         // the autopilot drives the journey; a headless run ends with the level
+    bool ignoreSignals = false;     // with autodrive: drive through red signals
     std::string downloadKind;       // --download KIND NAME: "route", "locomotive" or "coach"; empty: no download
     std::string downloadName;       // the bundle to fetch
     ScriptedInput input;            // scripted key presses; empty: none

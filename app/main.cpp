@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/AdvertSetup.h"
+#include "app/Autodrive.h"
 #include "app/ContentDelivery.h"
 #include "app/EngineSetup.h"
 #include "app/FlyCamera.h"
@@ -180,13 +181,16 @@ bool chooseScene(const Options& o, const std::vector<std::string>& buildList, st
     return true;
 }
 
-// Headless runs advance by the fixed frame time; windowed runs by the real time each frame took.
-void runFrames(Runtime& runtime, const Options& o, RenderService* render, const ScriptedInput& script) {
+// Headless runs advance by the fixed frame time; windowed runs by the real time each frame took. A headless
+// autopilot run also ends when its level has ended.
+void runFrames(Runtime& runtime, const Options& o, RenderService* render, const ScriptedInput& script,
+               const Autodrive& autodrive) {
     using Clock = std::chrono::steady_clock;
     const float fixedFrameTime = 1.0f / o.fps;  // s
     Clock::time_point last = Clock::now();
     for (long i = 0; !o.frames || i < *o.frames; ++i) {
         if (stopRequested || runtime.quitRequested()) return;
+        if (o.headless && autodrive.finished()) return;
         Clock::time_point now = Clock::now();
         float frameTime = o.headless || i == 0 ? fixedFrameTime : std::chrono::duration<float>(now - last).count();
         last = now;
@@ -246,10 +250,19 @@ int run(const Options& o, const char* argv0) {
         return 1;
     }
     if (o.fly) FlyCamera::create(runtime);
-    runFrames(runtime, o, services.render.get(), o.input);
+    Autodrive autodrive;
+    if (o.autodrive && !autodrive.attach(runtime, o.ignoreSignals, error)) {
+        std::cerr << "railcab: " << error << "\n";
+        return 1;
+    }
+    runFrames(runtime, o, services.render.get(), o.input, autodrive);
     if (!o.screenshot.empty() && !services.render->saveScreenshot(o.screenshot.string(), error)) {
         std::cerr << "railcab: " << error << "\n";
         return 1;
+    }
+    if (o.autodrive) {
+        std::cout << autodrive.summary(*o.journey) << "\n";
+        return autodrive.exitCode();
     }
     std::cout << "railcab: ran " << runtime.clock().frameCount << " frames of scene \"" << runtime.activeScene().name()
               << "\" (" << countObjects(runtime.activeScene()) << " objects, " << runtime.clock().time << " s)\n";
@@ -268,6 +281,11 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::cout << usage();
         return 0;
+    }
+    if ((options.autodrive && !options.journey) || (options.ignoreSignals && !options.autodrive)) {
+        std::cerr << "railcab: " << (options.autodrive ? "--autodrive needs --journey N" : "--ignore-signals needs --autodrive")
+                  << "\n" << usage();
+        return 2;
     }
     if (!options.downloadKind.empty() && !options.headless) {
         std::cerr << "railcab: --download runs without a window; add --headless\n" << usage();

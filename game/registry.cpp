@@ -2,6 +2,7 @@
 
 #include "engine/core/Serialization.h"
 #include "game/ads/AdsRegistry.h"
+#include "game/autopilot/AutopilotRegistry.h"
 #include "game/content/ContentRegistry.h"
 #include "game/data/DataRegistry.h"
 #include "game/driving/DrivingRegistry.h"
@@ -20,4 +21,5 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     registerLevelTypes(registry);
     registerRulesTypes(registry);
     registerAdsTypes(registry);
+    registerAutopilotTypes(registry);
 }

@@ -1,0 +1,5 @@
+#pragma once
+#include "engine/core/TypeRegistry.h"
+
+// Registers the autopilot.
+void registerAutopilotTypes(engine::TypeRegistry& registry);

@@ -1,0 +1,92 @@
+// Whole journeys driven by the autopilot: `railcab --journey N --autodrive --headless` as a player would run
+// it, each from a fresh data folder, judged by the one line it prints and its exit code.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <regex>
+
+#include "tests/platform/TempFolder.h"
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Headless at 10 frames a second: five physics steps a frame, the same physics as at 60.
+RunResult autodrive(int journey, const std::string& extra = "") {
+    engine::TempFolder data;
+    const std::string command = std::string("'") + RAILCAB_EXE + "' --assets '" RAILCAB_ASSETS "' --data-dir '" +
+                                data.path().string() + "' --headless --fps 10 --journey " + std::to_string(journey) +
+                                " --autodrive " + extra + " 2>&1";
+    RunResult r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) r.output.append(buf, n);
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct Summary {
+    int journey = 0;
+    std::string outcome;
+    float clock = 0, allotted = 0;
+    int stopsMade = 0, stops = 0;
+};
+
+bool readSummary(const std::string& output, Summary& s) {
+    static const std::regex line(
+        R"(autodrive: journey (\d+) (completed|crashed|timed out|stopped), clock ([\d.]+) s of ([\d.]+) s allotted, )"
+        R"(stops (\d+) of (\d+), \d+ XP, -?\d+ coins earned \(balance -?\d+\))");
+    std::smatch m;
+    if (!std::regex_search(output, m, line)) return false;
+    s = {std::stoi(m[1]), m[2], std::stof(m[3]), std::stof(m[4]), std::stoi(m[5]), std::stoi(m[6])};
+    return true;
+}
+
+class AutopilotJourney : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutopilotJourney, CompletesInTimeWithEveryStopMade) {
+    const int journey = GetParam();
+    const RunResult r = autodrive(journey);
+    Summary s;
+    ASSERT_TRUE(readSummary(r.output, s)) << r.output;
+    EXPECT_EQ(s.journey, journey);
+    EXPECT_EQ(s.outcome, "completed") << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_GT(s.allotted, 0);
+    EXPECT_LE(s.clock, s.allotted);
+    EXPECT_EQ(s.stopsMade, s.stops);
+}
+
+// The journeys the autopilot brings home today (see docs/playing.md for the two it does not yet).
+INSTANTIATE_TEST_SUITE_P(Journeys, AutopilotJourney, ::testing::Values(1, 3, 4, 5, 7, 8),
+                         [](const auto& info) { return "Journey" + std::to_string(info.param); });
+
+TEST(Autodrive, EndsEarlierAtFramesAsStopped) {
+    const RunResult r = autodrive(1, "--frames 50");
+    Summary s;
+    ASSERT_TRUE(readSummary(r.output, s)) << r.output;
+    EXPECT_EQ(s.outcome, "stopped");
+    EXPECT_NEAR(s.clock, 5, 0.2) << "50 frames at 10 a second";
+    EXPECT_EQ(r.exitCode, 1) << "only a completed level exits with 0";
+}
+
+TEST(Autodrive, NeedsAJourney) {
+    engine::TempFolder data;
+    FILE* pipe = popen((std::string("'") + RAILCAB_EXE + "' --headless --autodrive --data-dir '" +
+                        data.path().string() + "' 2>&1").c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string out;
+    char buf[1024];
+    while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    const int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(out.find("--autodrive needs --journey N"), std::string::npos) << out;
+}
+
+}  // namespace
