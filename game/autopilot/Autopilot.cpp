@@ -20,7 +20,7 @@
 #include "game/level/LevelTimer.h"
 #include "game/level/MidStationWait.h"
 #include "game/level/SceneLookup.h"
-#include "game/level/SpeedLimitDefined.h"
+#include "game/rules/SpeedLimitDefined.h"
 #include "game/track/Track.h"
 #include "game/track/TrackCart.h"
 

@@ -10,7 +10,7 @@
 #include "game/level/LevelComplete.h"
 #include "game/level/LevelFail.h"
 #include "game/level/MidStationWait.h"
-#include "game/level/SpeedLimitDefined.h"
+#include "game/rules/SpeedLimitDefined.h"
 #include "game/track/Track.h"
 
 using Oxbrin::Track::Track;
