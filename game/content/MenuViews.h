@@ -31,6 +31,8 @@ public:
 class GarageView : public engine::Behaviour {
 public:
     // The model of each slot, index slot − 1 (`newEngineList`, `newCoachList`); an empty entry: not loaded.
+    // A controller puts a cached model's preview at its slot's index, filling an empty entry there (or
+    // growing the list with empty entries up to it).
     virtual std::vector<engine::Ref<engine::Object>>& slotModels(ModelKind kind) = 0;
     // The slot on show (`showingTrainNo`, `showingCoachNo`).
     virtual int shownSlot(ModelKind kind) const = 0;

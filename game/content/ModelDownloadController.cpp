@@ -105,7 +105,10 @@ engine::Object* ModelDownloadController::loadPreview(const std::string& bundleNa
     preview->setActive(shown);
     if (GarageView* garage = _locomotiveEngineShowScript.get()) {
         std::vector<engine::Ref<engine::Object>>& models = garage->slotModels(kind());
-        std::size_t at = std::min(std::size_t(std::max(index, 0)), models.size());
+        // A list that ends before the slot (the built-in models only, say) gets empty places up to it, so
+        // the preview lands at its slot's index.
+        std::size_t at = std::size_t(std::max(index, 0));
+        if (models.size() < at) models.resize(at);
         models.insert(models.begin() + std::ptrdiff_t(at), preview);
         // The slot's empty placeholder gives way; a filled one stays, and the list grows.
         if (at + 1 < models.size() && !models[at + 1]) models.erase(models.begin() + std::ptrdiff_t(at + 1));

@@ -149,6 +149,9 @@ TEST_F(DownloadWidgetsTest, EveryTextFitsItsBoxAtTheWidestValueItCanShow) {
         widest.push_back({r->error, "Route download Interrupted"});
         widest.push_back({r->error, "Engine Download Intrupped"});
         widest.push_back({r->caption, "LOCOMOTIVE"});
+        engine::Object* buttonCaption = r->button->object().findChild("Download Caption");
+        ASSERT_NE(buttonCaption, nullptr);
+        widest.push_back({buttonCaption->getComponent<engine::Text>(), "DOWNLOAD"});
     }
     widest.push_back({w.locomotive->ShowDownloadingTxtL.get(), "DOWNLOADING..."});
     widest.push_back({w.locomotive->errorMsgL.get(), "Oops! Download Intrupped"});

@@ -62,6 +62,21 @@ TEST_F(ModelDownloadControllerTest, StartUpLoadsCachedPreviewsAndTurnsTheirSlots
     for (int i = 0; i < 7; ++i) EXPECT_FALSE(garage->engines[std::size_t(i)]) << "slot " << i + 1;
 }
 
+TEST_F(ModelDownloadControllerTest, APreviewLandsAtItsSlotWhateverTheGaragesListHeld) {
+    cache(BundleCache::kLocoFolder, "wdp_engine");
+    for (std::size_t held : {0u, 6u, 8u}) {
+        garage->engines.assign(held, nullptr);
+        MenuLocomotiveController* c = addLocomotiveController();
+        frame();
+        ASSERT_EQ(garage->engines.size(), 8u) << held << " entries before";
+        ASSERT_NE(garage->engines[7].get(), nullptr) << held << " entries before";
+        EXPECT_EQ(garage->engines[7]->name().rfind("wdp_engine", 0), 0u) << held << " entries before";
+        for (std::size_t i = 0; i < 7; ++i) EXPECT_FALSE(garage->engines[i]) << held << " entries before, slot " << i + 1;
+        scene().destroyImmediate(garage->engines[7].get());
+        scene().destroyImmediate(&c->object());
+    }
+}
+
 TEST_F(ModelDownloadControllerTest, ACoachPreviewIsTheThirdChildOfItsTemplate) {
     cache(BundleCache::kCoachFolder, "garibrath_coach");
     std::string error;

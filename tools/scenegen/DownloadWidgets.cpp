@@ -23,6 +23,7 @@ const engine::Color kTrack{1, 1, 1, 0.14f};
 constexpr Vec2 kCard{900, 540};
 constexpr Vec2 kRow{852, 112};
 constexpr Vec2 kProgress{420, 96};  // status, bar, percentage and error of one download
+constexpr Vec2 kRowButton{210, 56};  // the caption "DOWNLOAD" on one line beside its icon
 constexpr float kStatusText = 22, kSmallText = 18, kCaptionText = 24;
 
 struct Faces {
@@ -57,7 +58,7 @@ DownloadRow row(engine::Scene& s, Object* panel, const std::string& name, const 
     r.caption = hud::label(s, "Caption", r.row, {0, 0.5f}, {20, 0}, {170, 60}, caption, kCaptionText);
     r.caption->alignment = engine::TextAnchor::MiddleLeft;
     progressGroup(s, "Progress", r.row, {0, 0.5f}, {196, 0}, r);
-    r.button = hud::wideButton(s, "Download", r.row, {1, 0.5f}, {-16, 0}, {200, 64}, engine::Icon::ArrowDown,
+    r.button = hud::wideButton(s, "Download", r.row, {1, 0.5f}, {-16, 0}, kRowButton, engine::Icon::ArrowDown,
                                "DOWNLOAD", hud::kAction);
     r.button->object().getComponent<engine::Image>()->sprite = faces.bright;
     return r;
