@@ -12,6 +12,7 @@
 #include "app/EngineSetup.h"
 #include "app/FlyCamera.h"
 #include "app/Options.h"
+#include "app/PlayerSetup.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputService.h"
 #include "engine/platform/ads/HouseAdNetwork.h"
+#include "engine/platform/players/LocalPlayerService.h"
 #include "engine/platform/device/Device.h"
 #include "engine/platform/files/Files.h"
 #include "engine/platform/http/HttpService.h"
@@ -82,6 +84,7 @@ struct Services {
     HttpService http;
     PreferenceService preferences;
     std::unique_ptr<HouseAdNetwork> adverts;
+    std::unique_ptr<LocalPlayerService> players;
     // Last, so it goes first: closing the window lets the UI free what it made in the window's GL context.
     std::unique_ptr<RenderService> render;  // null in headless runs without a screenshot
     int qualityListener = 0;
@@ -89,6 +92,7 @@ struct Services {
     ~Services() {
         if (qualityListener) Device::removeQualityListener(qualityListener);
         AdService::install(nullptr);
+        PlayerService::install(nullptr);
     }
 };
 
@@ -120,9 +124,12 @@ bool addServices(Runtime& runtime, Services& services, const Options& o, AssetDa
     // Nobody is there to close an advert in a headless run.
     services.adverts = makeHouseAdverts(assets, o.headless);
     AdService::install(services.adverts.get());
+    services.players = makeLocalPlayers(assets, Files::persistentDataPath());
+    PlayerService::install(services.players.get());
     runtime.addService(&services.input);
     // Before the UI, so an advert that opens is laid out and takes the presses of the frame it shows in.
     runtime.addService(services.adverts.get());
+    runtime.addService(services.players.get());
     runtime.addService(&services.ui);
     // Headless runs stay repeatable: sound follows the frame clock instead of a sound card.
     services.audio = std::make_unique<AudioService>(o.headless ? AudioService::Output::Silent : AudioService::Output::Device);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace engine {
 
@@ -88,6 +89,18 @@ void Files::removeStaleTemporaries(const std::filesystem::path& dir) {
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         if (isTemporaryName(entry.path().filename().string())) std::filesystem::remove(entry.path(), ec);
     }
+}
+
+std::filesystem::path Files::corruptAsideName(const std::filesystem::path& path) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string base = path.string() + ".corrupt-" + stamp;
+    std::filesystem::path aside = base;
+    for (int n = 2; std::filesystem::exists(aside); ++n) aside = base + "-" + std::to_string(n);
+    return aside;
 }
 
 }  // namespace engine

@@ -29,6 +29,8 @@ public:
     static void removeStaleTemporaries(const std::filesystem::path& folder);
     // True for the name of such a temporary file.
     static bool isTemporaryName(const std::string& fileName);
+    // Where a damaged file is set aside: `path`.corrupt-<local time>, with a counter when that name is taken.
+    static std::filesystem::path corruptAsideName(const std::filesystem::path& path);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/platform/files/Files.h"
 #include "engine/platform/prefs/PreferenceFile.h"
 
 namespace engine {
@@ -15,19 +16,6 @@ bool sameValue(const PreferenceValue& a, const PreferenceValue& b) {
     auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
     if (auto f = std::get_if<float>(&a)) return bits(*f) == bits(std::get<float>(b));
     return a == b;
-}
-
-// `path`.corrupt-<local time>, with a counter when that name is taken.
-std::filesystem::path asideName(const std::filesystem::path& path) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string base = path.string() + ".corrupt-" + stamp;
-    std::filesystem::path aside = base;
-    for (int n = 2; std::filesystem::exists(aside); ++n) aside = base + "-" + std::to_string(n);
-    return aside;
 }
 
 // Renames the database and the journal files that belong with it; nothing is deleted.
@@ -150,7 +138,7 @@ bool PreferenceStore::keepInMemory(const std::string& problem) {
 
 bool PreferenceStore::replaceCorrupt(const std::string& reason) {
     std::string damage = "the file is corrupt (" + reason + ")";
-    std::filesystem::path aside = asideName(path_);
+    std::filesystem::path aside = Files::corruptAsideName(path_);
     std::error_code error;
     moveAside(path_, aside, error);
     if (error) return keepInMemory(damage + " and cannot be moved aside: " + error.message());
