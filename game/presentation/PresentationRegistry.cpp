@@ -7,11 +7,13 @@
 #include "game/presentation/CrossingSoundPlay.h"
 #include "game/presentation/LightingRegistry.h"
 #include "game/presentation/PlayRoadCrossingBell.h"
+#include "game/presentation/RoadTrafficRegistry.h"
 #include "game/presentation/SoundManager.h"
 
 void registerPresentationTypes(engine::TypeRegistry& registry) {
     registerCameraTypes(registry);
     registerLightingTypes(registry);
+    registerRoadTrafficTypes(registry);
 
     using S = SoundManager;
     registry.type<S>("SoundManager")

@@ -71,7 +71,7 @@ void buildItems(engine::Scene& scene, const LineGeometry& geometry, AssetSink& s
         }
         const TrackDef& track = *line.track(item.track);
         ItemContext c{scene, geometry, track, item, parent, sink, prefix, geometry.trackPose(track, item.at), facing,
-                      label + " " + std::to_string(++counts[label]), named};
+                      label + " " + std::to_string(++counts[label]), named, &groups};
         build(c);
     }
 }

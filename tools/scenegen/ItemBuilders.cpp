@@ -10,6 +10,7 @@
 #include "game/track/TrackSourceMeshes.h"
 #include "tools/scenegen/CameraRig.h"
 #include "tools/scenegen/LineBuilder.h"
+#include "tools/scenegen/RoadCrossing.h"
 #include "tools/scenegen/TrainBuilder.h"
 #include "tools/scenegen/Palette.h"
 
@@ -181,21 +182,6 @@ void aiStart(ItemContext& c) {
 
 void block(ItemContext& c) { buildBlock(c.scene, c.parent, c.name, c.pose, c.facing, c.sink, c.assetPrefix); }
 
-void crossing(ItemContext& c) {
-    engine::Object* o = root(c);
-    MeshBuilder road;
-    // The road runs square to the track, across both tracks of the line.
-    road.box({{0, -0.05f, 0}}, {120, 0.12f, 8}, palette::kAsphalt);
-    for (float side : {-1.0f, 1.0f}) {
-        road.box({{side * 9, 0, side * 5.5f}}, {0.3f, 1.2f, 0.3f}, palette::kSignWhite);
-        road.box({{side * 5.5f, 1.1f, side * 5.5f}}, {7, 0.15f, 0.15f}, palette::kSignalRed);
-    }
-    model(c, o, "Road", 0, road);
-    engine::Object* bell = place(c.scene, o, c.name + " Bell", {0, 0, -60});
-    addTrigger(*bell, {8, 6, 4}, {0, 3, 0});
-    addRegistered(*bell, "PlayRoadCrossingBell");
-}
-
 void terrain(ItemContext& c) {
     engine::Object* o = root(c);
     addTrigger(*o, {60, 10, 4}, {0, 5, 0});
@@ -242,7 +228,7 @@ int itemStage(const ItemDef& item) { return item.kind == "signal" ? 0 : 1; }
 const ItemBuilder& itemBuilder(const ItemDef& item) {
     static const std::map<std::string, ItemBuilder> table = {
         {"sign", sign},         {"signal", signal},   {"aistart", aiStart},        {"block", block},
-        {"crossing", crossing}, {"bridge", bridge},   {"bridgecam", bridgeCameraItem}, {"terrain", terrain},
+        {"crossing", buildRoadCrossing}, {"bridge", bridge},   {"bridgecam", bridgeCameraItem}, {"terrain", terrain},
     };
     auto it = table.find(item.kind);
     if (it == table.end())

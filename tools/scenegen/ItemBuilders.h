@@ -23,6 +23,7 @@ struct ItemContext {
     double facing = 1;        // +1 when the item's trains run with rising chainage, -1 against it
     std::string name;         // a scene-unique name for the item's root object
     ObjectRefs& named;  // objects items refer to (terrain sections, crossing trains, lamps), by name
+    const std::vector<engine::Object*>* groups = nullptr;  // the layout groups' scenery sets, by group index
 };
 
 using ItemBuilder = std::function<void(ItemContext&)>;

@@ -5,6 +5,7 @@
 #include "tools/scenegen/CameraRig.h"
 #include "tools/scenegen/DrivingCab.h"
 #include "tools/scenegen/LevelPanels.h"
+#include "tools/scenegen/RoadCrossing.h"
 #include "tools/scenegen/TimeOfDay.h"
 
 namespace railcab::world {
@@ -18,6 +19,7 @@ CabObjects addLineLevel(engine::Scene& scene, const DrivingSceneResult& built, A
     addTimeOfDay(scene, sink);
     // The horn sits with the cab's controls too.
     addLineSound(scene, sounds, cab.gameplayPanel);
+    addRoadCrossingLevel(scene, cab.gameplayPanel, sounds.clips);
     return cab;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/Prefab.h"
 #include "tools/scenegen/RouteParser.h"
 #include "tools/scenegen/RouteScene.h"
+#include "tools/scenegen/RoadCrossing.h"
 #include "tools/scenegen/TrainBuilder.h"
 #include "tools/scenegen/PresentationYard.h"
 #include "tools/scenegen/TrackYard.h"
@@ -93,6 +94,7 @@ bool writeRouteBundle(const fs::path& file, const fs::path& out, const SoundClip
     engine::Object* root = place(prefab.holder(), nullptr, name);
     DrivingSceneResult result = buildDrivingScene(prefab.holder(), geometry, sink, name, {root, false});
     addPassBySounds(prefab.holder(), root, sounds);
+    addCrossingBells(prefab.holder(), sounds);
     std::map<std::string, std::string> files = sink.files();
     leaveOutGlowMaterials(files);
     files[name + ".prefab.json"] = engine::sceneText(prefab.holder());
