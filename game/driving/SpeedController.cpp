@@ -156,6 +156,10 @@ void SpeedController::OnValueChanged() {
     } else {
         ON = 1;
         if (brakes().maxForce > 0) setBrakeForce(0);
+        // The brake leaves the target a step below zero. Ramping up from there, a train standing on a grade
+        // rolls back before the drive takes, and a drive that pushes forward does not push a cart running
+        // backwards: the train would never move off. So the throttle starts from a standstill.
+        if (drive().targetSpeed < 0) setTargetSpeed(0);
     }
     _lastValueSlider = v;
 }

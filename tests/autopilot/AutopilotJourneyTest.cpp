@@ -63,8 +63,7 @@ TEST_P(AutopilotJourney, CompletesInTimeWithEveryStopMade) {
     EXPECT_EQ(s.stopsMade, s.stops);
 }
 
-// The journeys the autopilot brings home today (docs/playing.md says why journey 2 is not yet among them).
-INSTANTIATE_TEST_SUITE_P(Journeys, AutopilotJourney, ::testing::Values(1, 3, 4, 5, 6, 7, 8),
+INSTANTIATE_TEST_SUITE_P(Journeys, AutopilotJourney, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8),
                          [](const auto& info) { return "Journey" + std::to_string(info.param); });
 
 TEST(Autodrive, EndsEarlierAtFramesAsStopped) {

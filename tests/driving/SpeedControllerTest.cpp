@@ -200,9 +200,11 @@ TEST_F(SpeedControllerTest, BrakeDropsTheThrottleRampsToZeroAndBuildsTheBrakes) 
     EXPECT_GE(brakeForce(), 10) << "the train stays held until the throttle rises";
     expectPiecesAgree();
 
+    setTarget(-0.03f);  // where the brake's ramp can leave it
     c.throttle->setValue(5);
     EXPECT_EQ(sc().ON, 1);
     EXPECT_EQ(brakeForce(), 0) << "raising the throttle releases the brakes";
+    EXPECT_EQ(target(), 0) << "and the ramp starts from a standstill, so a train on a grade does not roll back first";
 }
 
 TEST_F(SpeedControllerTest, DirectionButtonsChangeTheDriveOnlyOnARealChange) {
