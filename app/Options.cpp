@@ -142,7 +142,8 @@ std::string usage() {
   --download KIND NAME  with --headless: fetch one bundle from the content server into the cache and exit
                         (KIND route, locomotive or coach; 0 when it was saved, 1 when it was not)
   --window WxH          size of the window, or of a headless run's screenshot, in px (default 1280x720)
-  --input SCRIPT        press keys at given frames: "P@10 W@20-300" taps P in frame 10, holds W from 20 to 300
+  --input SCRIPT        press keys at given frames: "P@10 W@20-300" taps P in frame 10, holds W from 20 to 300;
+                        "Tap:Pause_Button@400" taps the UI element "Pause Button" in frame 400
   --time T              time of day of the level: day, cloudy, night or auto (stored as the menu stores it)
   --help                show this text
 )";

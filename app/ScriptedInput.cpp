@@ -4,7 +4,9 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -30,6 +32,18 @@ bool frameNumber(const std::string& text, long& out) {
     return ec == std::errc() && end == text.data() + text.size() && out >= 1;
 }
 
+// The shown element named `name` in the running scene or the persistent one (the adverts' overlay).
+engine::RectTransform* shownElement(const std::string& name) {
+    engine::Runtime* runtime = engine::Runtime::currentOrNull();
+    if (!runtime) return nullptr;
+    for (engine::Scene* scene : {&runtime->persistentScene(), &runtime->activeScene()})
+        if (engine::Object* o = scene->find(name))
+            if (auto* r = o->getComponent<engine::RectTransform>()) return r;
+    return nullptr;
+}
+
+constexpr std::string_view kTap = "Tap:";
+
 }  // namespace
 
 bool ScriptedInput::parse(const std::string& script, std::string& error) {
@@ -42,6 +56,17 @@ bool ScriptedInput::parse(const std::string& script, std::string& error) {
         const auto at = entry.find('@');
         const std::string frames = at == std::string::npos ? "" : entry.substr(at + 1);
         const auto dash = frames.find('-');
+        if (entry.starts_with(kTap) && at != std::string::npos) {
+            Tap t{entry.substr(kTap.size(), at - kTap.size()), 0};
+            for (char& c : t.element)
+                if (c == '_') c = ' ';
+            if (t.element.empty() || !frameNumber(frames, t.frame)) {
+                error = "\"" + entry + "\" is not Tap:NAME@FRAME";
+                return false;
+            }
+            taps_.push_back(t);
+            continue;
+        }
         Press p{};
         bool ok = at != std::string::npos && keyNamed(entry.substr(0, at), p.key);
         if (ok && dash == std::string::npos) {
@@ -66,4 +91,7 @@ void ScriptedInput::beforeFrame(long frame) const {
         if (p.down == frame) engine::Input::injectKeyDown(p.key);
         if (p.up == frame) engine::Input::injectKeyUp(p.key);
     }
+    for (const Tap& t : taps_)
+        if (t.frame == frame)
+            if (engine::RectTransform* r = shownElement(t.element)) engine::Input::injectTap(r->screenRect().center());
 }

@@ -124,6 +124,17 @@ TEST_F(RailcabTest, ScriptedKeysPlayTheLevel) {
     EXPECT_LT(seconds, 0.4) << "paused after 20 of 60 frames\n" << r.output;
 }
 
+// A scripted tap on a button by its name presses it as a finger would: the pause button stops the clock.
+TEST_F(RailcabTest, ScriptedTapsPressButtonsByName) {
+    Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless --journey 1 --input 'P@5, Tap:Pause_Button@100' --frames 160",
+                       data.path());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto at = r.output.find(" objects, ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    const double seconds = std::stod(r.output.substr(at + 10));
+    EXPECT_LT(seconds, 1.8) << "paused after 100 of 160 frames\n" << r.output;
+}
+
 TEST_F(RailcabTest, TheWindowSizeIsTheScreenshotsSize) {
     const auto shot = data.path() / "phone.png";
     Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless --scene demo --window 1170x540 --frames 2 --screenshot '" +
@@ -229,7 +240,7 @@ TEST_F(RailcabTest, BadCommandLinesPrintUsageAndExitTwo) {
     const char* cases[] = {"--bogus", "--frames", "--frames -1", "--fps 0", "--seed x", "--log-level loud", "--headless=1",
                            "--scene ''", "--headless --download route", "--headless --download train wdp_engine",
                            "--download route mtoa_route", "--input P", "--input P@0", "--input 'W@9-3'", "--input Mouse@3",
-                           "--input ''", "--window 1280", "--window 100x100", "--window 1920x"};
+                           "--input Tap:@3", "--input Tap:Pause_Button@0", "--input ''", "--window 1280", "--window 100x100", "--window 1920x"};
     for (const char* args : cases) {
         Result r = railcab(args, data.path());
         EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
