@@ -14,6 +14,7 @@
 #include "game/track/Track.h"
 
 using Oxbrin::Track::Track;
+using Oxbrin::Track::TrackCurve;
 
 namespace autopilot {
 namespace {
@@ -27,6 +28,21 @@ float lengthOf(Track& t) { return t.IsPoint() ? 0 : t.Length(); }
 // The way the train runs over `piece`, entering it at the world point `at`: +1 from its start.
 int directionFrom(const Track& piece, const engine::Vec3& at) {
     return glm::distance(startOf(piece), at) <= glm::distance(endOf(piece), at) ? 1 : -1;
+}
+
+// u along `t`'s curve from its start to parameter f: the parameter is not proportional to the length on
+// every curve, so the length is summed over short chords.
+float lengthTo(Track& t, float f) {
+    constexpr int kChords = 8;
+    const TrackCurve& curve = t.Curve();
+    float sum = 0;
+    engine::Vec3 previous = curve.GetPointAt(0).position;
+    for (int i = 1; i <= kChords; ++i) {
+        const engine::Vec3 p = curve.GetPointAt(f * float(i) / kChords).position;
+        sum += glm::distance(previous, p);
+        previous = p;
+    }
+    return sum;
 }
 
 // The number a sign shows, from its object's name; 0 when the name is no whole number.
@@ -56,8 +72,9 @@ void RouteAhead::collect(engine::Scene& scene) {
 std::vector<RouteAhead::Stretch> RouteAhead::way(Track& piece, int direction, const engine::Vec3& position,
                                                  float horizon) {
     const float length = lengthOf(piece);
-    float f = piece.IsPoint() ? 0 : std::clamp(piece.Curve().GetFraction(piece.ToLocal(position)), 0.0f, 1.0f);
-    const float here = (direction > 0 ? f : 1 - f) * length;  // u from where the train entered the piece
+    const float f = piece.IsPoint() ? 0 : std::clamp(piece.Curve().GetFraction(piece.ToLocal(position)), 0.0f, 1.0f);
+    const float fromStart = piece.IsPoint() ? 0 : lengthTo(piece, f);
+    const float here = direction > 0 ? fromStart : length - fromStart;  // u from where the train entered the piece
 
     // Behind: the pieces the train came over, back to kLookBehind.
     std::vector<Stretch> behind;
@@ -102,7 +119,8 @@ bool RouteAhead::locate(const Placed& p, const Stretch& s, Marker& m) {
     const auto point = t.Curve().GetPointAt(f);
     if (flatDistance(centre, t.ToWorld(point.position)) > kLateral) return false;
 
-    const float along = s.entry + (s.direction > 0 ? f : 1 - f) * t.Length();
+    const float fromStart = lengthTo(t, f);
+    const float along = s.entry + (s.direction > 0 ? fromStart : t.Length() - fromStart);
     float extent = 0;
     if (p.volume) {
         const engine::Vec3 tangent = t.object().rotation() * point.rotation * engine::math::kForward;
