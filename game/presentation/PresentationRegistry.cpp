@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/presentation/CameraRegistry.h"
 #include "game/presentation/CrossingSoundPlay.h"
+#include "game/presentation/CrowdRegistry.h"
 #include "game/presentation/LightingRegistry.h"
 #include "game/presentation/PlayRoadCrossingBell.h"
 #include "game/presentation/RoadTrafficRegistry.h"
@@ -14,6 +15,7 @@ void registerPresentationTypes(engine::TypeRegistry& registry) {
     registerCameraTypes(registry);
     registerLightingTypes(registry);
     registerRoadTrafficTypes(registry);
+    registerCrowdTypes(registry);
 
     using S = SoundManager;
     registry.type<S>("SoundManager")

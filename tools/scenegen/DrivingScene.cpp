@@ -12,6 +12,7 @@
 #include "tools/scenegen/ItemBuilders.h"
 #include "tools/scenegen/JourneyPlan.h"
 #include "tools/scenegen/Scenery.h"
+#include "tools/scenegen/StationPeople.h"
 
 namespace railcab::world {
 namespace {
@@ -390,6 +391,7 @@ DrivingSceneResult buildDrivingScene(engine::Scene& scene, const LineGeometry& g
     buildItems(scene, geometry, sink, assetPrefix, groups, common, named, folders);
     buildSwitches(scene, geometry, result.line, groups, folders);
     buildSidingBlocks(scene, geometry, sink, assetPrefix, common);
+    buildStationPeople(scene, geometry, sink, assetPrefix, common, groups);
 
     engine::Object* journeys = place(scene, top, "Journeys");
     Json list = Json::array();

@@ -19,6 +19,7 @@
 #include "game/presentation/RoadCrossingExitPoint.h"
 #include "game/presentation/TrafficVehicle.h"
 #include "game/presentation/stopCar.h"
+#include "tools/scenegen/AcrossLine.h"
 #include "tools/scenegen/HudKit.h"
 #include "tools/scenegen/JourneyPlan.h"
 #include "tools/scenegen/Palette.h"
@@ -34,29 +35,11 @@ constexpr float kDeckTop = 0.2f;       // u above the rails' base: the cars' whe
 constexpr float kBarrierClearance = 5; // u from the outermost rails to a barrier
 constexpr float kCarSpacing = 16;      // u between the cars of one side, nose to nose
 
-struct Frame {
-    glm::vec3 position{0};
-    glm::quat rotation{1, 0, 0, 0};
-    float inner = 0, outer = 0;  // lateral extent of the tracks from the origin, u (inner < 0 < outer)
-};
+using Frame = AcrossLine;
 
-Frame crossingFrame(const ItemContext& c) {
-    const LineGeometry& g = c.geometry;
-    double lo = 1e9, hi = -1e9;
-    for (const TrackDef& t : g.line().tracks) {
-        lo = std::min(lo, g.offset(t, c.item.at));
-        hi = std::max(hi, g.offset(t, c.item.at));
-    }
-    const double mid = (lo + hi) / 2;
-    TrackPose centre = g.centrePose(c.item.at);
-    const double h = centre.heading * M_PI / 180;
-    glm::dvec3 right(std::cos(h), 0, -std::sin(h));
-    glm::dvec3 p = centre.position + right * mid;
-    p.y = g.height(c.item.at);
-    return {glm::vec3(p), glm::angleAxis(float(h), glm::vec3(0, 1, 0)), float(lo - mid) - 1.6f, float(hi - mid) + 1.6f};
-}
+Frame crossingFrame(const ItemContext& c) { return acrossLine(c.geometry, c.item.at); }
 
-float lineWidth(const Frame& f) { return f.outer - f.inner + 12; }
+float lineWidth(const Frame& f) { return f.width(6); }
 
 std::shared_ptr<engine::Material> colourMaterial(AssetSink& sink) {
     return sink.material("materials/world/vertex-colour.material.json", glm::vec4(1));
