@@ -20,6 +20,7 @@
 #include "game/level/LevelTimer.h"
 #include "game/level/MidStationWait.h"
 #include "game/level/SceneLookup.h"
+#include "game/presentation/SoundManager.h"
 #include "game/rules/SpeedLimitDefined.h"
 #include "game/track/Track.h"
 #include "game/track/TrackCart.h"
@@ -45,6 +46,7 @@ std::string markerName(const autopilot::Marker& m) {
         case MarkerKind::Platform: return "platform";
         case MarkerKind::Destination: return "destination";
         case MarkerKind::Block: return "buffer stop";
+        case MarkerKind::Crossing: return "road crossing";
     }
     return "marker";
 }
@@ -56,6 +58,7 @@ void Autopilot::start() {
     _level = SceneLookup::component<GameController>(scene(), "GameController", "Autopilot");
     _timer = SceneLookup::component<LevelTimer>(scene(), "Level Time and XP", "Autopilot");
     if (engine::Object* limit = scene().findWithTag("speed_limit_value")) _limitText = limit->getComponent<engine::Text>();
+    if (engine::Object* sound = scene().find("Sound Manager All Sources")) _sound = sound->getComponent<SoundManager>();
     route_.collect(scene());
     coinsAtStart_ = CoinManager::coin;
 }
@@ -70,7 +73,10 @@ void Autopilot::update() {
     if (dt <= 0 || !ready() || outcome_ != Outcome::Running) return;
     if (!stopsCounted_) countStops();
     judge();
-    if (outcome_ != Outcome::Running) return;
+    if (outcome_ != Outcome::Running) {
+        holdHorn(false);
+        return;
+    }
     if (!cabShown()) {
         raisePantograph();
         return;
@@ -137,7 +143,17 @@ void Autopilot::holdBrake(bool on) {
     if (!on && _cab->_BreakON) _cab->PowerBreakbuttonUp();
 }
 
+void Autopilot::holdHorn(bool on) {
+    if (!_sound || on == hornHeld_) return;
+    hornHeld_ = on;
+    if (on)
+        _sound->HornPressedON();
+    else
+        _sound->HornPressedOFF();
+}
+
 void Autopilot::act(const autopilot::DriveCommand& command) {
+    holdHorn(command.horn);
     holdBrake(command.brake);
     if (command.brake) return;
     engine::Slider& throttle = *_cab->_mySpeedSlider;

@@ -4,7 +4,7 @@
 // button, and what can be read: the limit and the speedometer on the HUD, the signs, signals and platforms
 // standing on the line ahead (RouteAhead). It keeps every limit with braking curves planned from the braking it
 // measures (BrakingMeter, DrivePlan), waits at red signals until they clear, stands at each station until the
-// passengers are on board and comes to rest in the destination.
+// passengers are on board, sounds the horn through road crossings and comes to rest in the destination.
 //
 // It also judges the run: completed, crashed (a crash or a missed stop), or timed out when the level clock
 // reaches twice the allotted time (kNoAllottedTime s on a journey without one). Once the run has ended it
@@ -27,6 +27,7 @@ class TrackCart;
 }
 class GameController;
 class LevelTimer;
+class SoundManager;
 class SpeedController;
 
 // What the autopilot reports of a run.
@@ -61,6 +62,7 @@ public:
     engine::Ref<GameController> _level;        // "GameController"
     engine::Ref<LevelTimer> _timer;            // "Level Time and XP"
     engine::Ref<engine::Text> _limitText;      // tagged "speed_limit_value"
+    engine::Ref<SoundManager> _sound;          // "Sound Manager All Sources": the horn button's operations
 
     void start() override;
     void update() override;
@@ -79,6 +81,7 @@ private:
     void drive(float dt);
     void act(const autopilot::DriveCommand& command);
     void holdBrake(bool on);
+    void holdHorn(bool on);
     int shownLimit() const;          // km/h, from the HUD
     float shownSpeed() const;        // u/s, from the speedometer
     float frontReach() const;        // u from the locomotive's centre to its front
@@ -95,6 +98,7 @@ private:
     double nextLog_ = 0;             // s, game time of the next debug line
     int coinsAtStart_ = 0;
     bool forwardPressed_ = false;
+    bool hornHeld_ = false;
     bool stopsCounted_ = false;
     std::vector<engine::Ref<engine::Object>> platforms_;  // the journey's station platforms
 };

@@ -6,6 +6,7 @@
 #include "game/driving/SpeedController.h"
 #include "game/level/GameController.h"
 #include "game/level/LevelTimer.h"
+#include "game/presentation/SoundManager.h"
 
 void registerAutopilotTypes(engine::TypeRegistry& r) {
     using A = Autopilot;
@@ -14,5 +15,6 @@ void registerAutopilotTypes(engine::TypeRegistry& r) {
         .field("_cab", &A::_cab)
         .field("_level", &A::_level)
         .field("_timer", &A::_timer)
-        .field("_limitText", &A::_limitText);
+        .field("_limitText", &A::_limitText)
+        .field("_sound", &A::_sound);
 }

@@ -12,6 +12,7 @@ enum class MarkerKind {
     Platform,     // an intermediate station's platform where the train must stand for its stop
     Destination,  // the destination platform, where the train comes to rest
     Block,        // a buffer stop
+    Crossing,     // the far end of a road crossing's zone, where a horn sounded on the way in pays
 };
 
 // One marker as seen from the locomotive. Distances are u along the track ahead of the locomotive's centre

@@ -23,6 +23,7 @@ bool DrivePlan::stopPoint(const Marker& m, const DriveState& state, float& at) {
             at = m.begin - state.frontReach - kBlockClearance;
             return true;
         case MarkerKind::LimitSign:
+        case MarkerKind::Crossing:
             return false;
     }
     return false;
@@ -37,6 +38,7 @@ DriveCommand DrivePlan::decide(const std::vector<Marker>& ahead, const DriveStat
     bool stopping = false;
     float nearestStop = 0;
     for (const Marker& m : ahead) {
+        if (m.kind == MarkerKind::Crossing && m.begin <= kHornReach) c.horn = true;
         if (m.kind == MarkerKind::LimitSign) {
             const float target = m.limit / 3.0f - kLimitMargin;
             command = std::min(command, brakingSpeed(m.begin - state.frontReach - kSignLead - lost, target, a));

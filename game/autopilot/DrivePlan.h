@@ -6,7 +6,8 @@
 // marker's speed before it, braking at the planned deceleration, after a reaction time. Limit signs ask for
 // their limit a little before the sign (the speedometer is judged as the locomotive passes it); platforms and
 // the destination ask for rest with the locomotive's centre at the volume's middle; a red signal and a buffer
-// stop ask for rest with the locomotive's front short of them. The lowest curve wins. Pure logic: no scene.
+// stop ask for rest with the locomotive's front short of them. The lowest curve wins. A road crossing close
+// ahead sounds the horn. Pure logic: no scene.
 #include <vector>
 
 #include "game/autopilot/AutopilotTypes.h"
@@ -28,6 +29,7 @@ struct DriveCommand {
     float speed = 0;        // u/s to ask the throttle for
     bool brake = false;     // hold the brake
     bool atStop = false;    // standing (or coming to rest) at a stop point: hold the brake until it goes
+    bool horn = false;      // sound the horn: a road crossing is close ahead
 };
 
 class DrivePlan {
@@ -40,6 +42,7 @@ public:
     static constexpr float kCreepSpeed = 1.8f;       // u/s, the last metres to a stop point (below a station's 2 u/s)
     static constexpr float kBrakeOn = 0.5f;          // u/s over the command that puts the brake on
     static constexpr float kBrakeOff = 0.2f;         // u/s over the command below which it comes off
+    static constexpr float kHornReach = 150;         // u: a crossing's zone end this close ahead sounds the horn
 
     // The highest speed (u/s) from which braking at `deceleration` reaches `target` within `distance` u.
     static float brakingSpeed(float distance, float target, float deceleration);

@@ -10,6 +10,7 @@
 #include "game/level/LevelComplete.h"
 #include "game/level/LevelFail.h"
 #include "game/level/MidStationWait.h"
+#include "game/presentation/RoadCrossingExitPoint.h"
 #include "game/rules/SpeedLimitDefined.h"
 #include "game/track/Track.h"
 
@@ -67,6 +68,7 @@ void RouteAhead::collect(engine::Scene& scene) {
         add(MarkerKind::Destination, destination->object());
     for (auto* crash : scene.findComponents<LevelFail>(true))
         if (crash->object().compareTag("start_fail_block")) add(MarkerKind::Block, crash->object());
+    for (auto* exit : scene.findComponents<RoadCrossingExitPoint>(true)) add(MarkerKind::Crossing, exit->object());
 }
 
 std::vector<RouteAhead::Stretch> RouteAhead::way(Track& piece, int direction, const engine::Vec3& position,
@@ -105,30 +107,39 @@ std::vector<RouteAhead::Stretch> RouteAhead::way(Track& piece, int direction, co
     return out;
 }
 
+float RouteAhead::extentAlong(const Placed& p, const engine::Vec3& direction) {
+    const engine::Vec3 half = 0.5f * p.volume->size() * p.object->lossyScale();
+    const engine::Object& o = *p.object;
+    return std::abs(glm::dot(direction, o.right())) * half.x + std::abs(glm::dot(direction, o.up())) * half.y +
+           std::abs(glm::dot(direction, o.forward())) * half.z;
+}
+
 bool RouteAhead::locate(const Placed& p, const Stretch& s, Marker& m) {
     Track& t = *s.piece;
     if (t.IsPoint()) return false;
     const engine::Vec3 centre = p.volume ? p.volume->worldCenter() : p.object->position();
-    if (flatDistance(centre, t.Centeroid()) > 0.5f * t.Distance() + kLateral) return false;
+    const float spread = p.volume ? glm::length(0.5f * p.volume->size() * p.object->lossyScale()) : 0;
+    if (flatDistance(centre, t.Centeroid()) > 0.5f * t.Distance() + kLateral + spread) return false;
     const engine::Vec3 local = t.ToLocal(centre);
     float f = t.Curve().GetFraction(local);
     // A marker right at a joint belongs to either piece.
-    if (f < 0) f = glm::length(local) <= kLateral ? 0 : -1;
-    if (f > 1) f = glm::distance(local, t.TrackEnd().position) <= kLateral ? 1 : -1;
+    if (f < 0) f = local.z >= -kJoint ? 0 : -1;
+    if (f > 1) {
+        const auto end = t.TrackEnd();
+        f = glm::dot(local - end.position, end.forward()) <= kJoint ? 1 : -1;
+    }
     if (f < 0) return false;
     const auto point = t.Curve().GetPointAt(f);
-    if (flatDistance(centre, t.ToWorld(point.position)) > kLateral) return false;
+    const engine::Vec3 tangent = t.object().rotation() * point.rotation * engine::math::kForward;
+    // A road crossing's zone spans the whole line: it is on this track if its volume reaches across it.
+    const float reach = p.kind == MarkerKind::Crossing && p.volume
+                            ? extentAlong(p, glm::normalize(glm::vec3(tangent.z, 0, -tangent.x)))
+                            : kLateral;
+    if (flatDistance(centre, t.ToWorld(point.position)) > std::max(kLateral, reach)) return false;
 
     const float fromStart = lengthTo(t, f);
     const float along = s.entry + (s.direction > 0 ? fromStart : t.Length() - fromStart);
-    float extent = 0;
-    if (p.volume) {
-        const engine::Vec3 tangent = t.object().rotation() * point.rotation * engine::math::kForward;
-        const engine::Vec3 half = 0.5f * p.volume->size() * p.object->lossyScale();
-        const engine::Object& o = *p.object;
-        extent = std::abs(glm::dot(tangent, o.right())) * half.x + std::abs(glm::dot(tangent, o.up())) * half.y +
-                 std::abs(glm::dot(tangent, o.forward())) * half.z;
-    }
+    const float extent = p.volume ? extentAlong(p, tangent) : 0;
     m.kind = p.kind;
     m.begin = along - extent;
     m.end = along + extent;

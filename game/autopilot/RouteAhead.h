@@ -1,6 +1,6 @@
 #pragma once
-// RouteAhead — what a driver sees of the line ahead: the speed-limit signs, signals, platforms, the destination
-// and the buffer stops that stand on the track in front of the train, each with its distance along the track.
+// RouteAhead — what a driver sees of the line ahead: the speed-limit signs, signals, platforms, the destination,
+// the buffer stops and the road crossings that stand on the track in front of the train, each with its distance along the track.
 //
 // `collect` gathers once what is placed in the scene; `look` then follows the track pieces from the
 // locomotive's piece the way the train runs (through the switches as they are set), and reports every marker
@@ -28,6 +28,7 @@ class RouteAhead {
 public:
     static constexpr float kLateral = 6;       // u: a marker farther from the track's centre line is beside another track
     static constexpr float kLookBehind = 400;  // u behind the locomotive still looked at
+    static constexpr float kJoint = 1;         // u: a marker this close past a piece's end is at its joint
     static constexpr int kMaxPieces = 4000;    // pieces walked at most, whatever their length
 
     // Everything of interest placed in `scene`, switched on or not (journeys switch their sets on at start-up).
@@ -57,6 +58,8 @@ private:
 
     void add(MarkerKind kind, engine::Object& object, int limit = 0, engine::MeshRenderer* redLamp = nullptr);
     std::vector<Stretch> way(Oxbrin::Track::Track& piece, int direction, const engine::Vec3& position, float horizon);
+    // u from the centre of `p`'s volume to its edge along the unit `direction`.
+    static float extentAlong(const Placed& p, const engine::Vec3& direction);
     // Fills `m` when `p` stands on the stretch.
     bool locate(const Placed& p, const Stretch& s, Marker& m);
 

@@ -118,6 +118,17 @@ TEST(DrivePlan, TheBrakeComesOffOnlyCloseToTheCommand) {
     EXPECT_FALSE(DrivePlan::decide({}, s).brake);
 }
 
+TEST(DrivePlan, TheHornSoundsForARoadCrossingCloseAhead) {
+    const Marker near{MarkerKind::Crossing, DrivePlan::kHornReach - 1, DrivePlan::kHornReach + 5, 0, false};
+    const Marker far{MarkerKind::Crossing, DrivePlan::kHornReach + 1, DrivePlan::kHornReach + 7, 0, false};
+    EXPECT_TRUE(DrivePlan::decide({near}, cruising(30)).horn);
+    EXPECT_FALSE(DrivePlan::decide({far}, cruising(30)).horn);
+    EXPECT_FALSE(DrivePlan::decide({sign(50, 80)}, cruising(30)).horn);
+    const DriveCommand c = DrivePlan::decide({near}, cruising(30));
+    EXPECT_FLOAT_EQ(c.speed, cruiseSpeedFor(120)) << "a crossing asks for no other speed";
+    EXPECT_FALSE(c.brake);
+}
+
 TEST(DrivePlan, ReactionTimeCountsAsDistanceGone) {
     DriveState s = cruising(20);
     const float without = DrivePlan::decide({signal(300, true)}, s).speed;

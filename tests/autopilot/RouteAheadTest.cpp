@@ -6,6 +6,7 @@
 #include "game/level/LevelComplete.h"
 #include "game/level/LevelFail.h"
 #include "game/level/MidStationWait.h"
+#include "game/presentation/RoadCrossingExitPoint.h"
 #include "game/rules/SpeedLimitDefined.h"
 #include "tests/track/TrackFixture.h"
 
@@ -107,6 +108,17 @@ TEST_F(RouteAheadTest, RunningTheOtherWayLooksTheOtherWay) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].limit, 40);
     EXPECT_NEAR(seen[0].begin, 209, 0.05f);
+}
+
+TEST_F(RouteAheadTest, ARoadCrossingSpanningTheLineIsSeenFromEitherTrack) {
+    // The zone's volume is centred between two tracks 15.6 u apart and reaches across both.
+    engine::Object* zone = place<RoadCrossingExitPoint>("Crossing Zone Exit", 7.8f, 300, 6);
+    zone->getComponent<engine::BoxCollider>()->setSize({40, 8, 6});
+    place<SpeedLimitDefined>("110", 7.8f, 200, 2);  // a narrow sign at the same offset stands beside the track
+    const auto seen = lookFrom(0, 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].kind, MarkerKind::Crossing);
+    EXPECT_NEAR(seen[0].begin, 297, 0.05f);
 }
 
 TEST_F(RouteAheadTest, AMarkerOnAJointIsSeenOnce) {
