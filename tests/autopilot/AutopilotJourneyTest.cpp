@@ -75,17 +75,25 @@ TEST(Autodrive, EndsEarlierAtFramesAsStopped) {
     EXPECT_EQ(r.exitCode, 1) << "only a completed level exits with 0";
 }
 
-TEST(Autodrive, NeedsAJourney) {
-    engine::TempFolder data;
-    FILE* pipe = popen((std::string("'") + RAILCAB_EXE + "' --headless --autodrive --data-dir '" +
-                        data.path().string() + "' 2>&1").c_str(), "r");
-    ASSERT_TRUE(pipe);
-    std::string out;
-    char buf[1024];
-    while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-    const int status = pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_NE(out.find("--autodrive needs --journey N"), std::string::npos) << out;
+TEST(Autodrive, OptionsThatDoNotGoTogetherAreRefused) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {{"--autodrive", "--autodrive needs --journey N"},
+                          {"--journey 1 --ignore-signals", "--ignore-signals needs --autodrive"}};
+    for (const Case& c : cases) {
+        engine::TempFolder data;
+        FILE* pipe = popen((std::string("'") + RAILCAB_EXE + "' --headless " + c.args + " --data-dir '" +
+                            data.path().string() + "' 2>&1").c_str(), "r");
+        ASSERT_TRUE(pipe);
+        std::string out;
+        char buf[1024];
+        while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+        const int status = pclose(pipe);
+        EXPECT_EQ(WEXITSTATUS(status), 2) << c.args;
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    }
 }
 
 }  // namespace
