@@ -11,6 +11,7 @@
 #include "game/level/LevelFail.h"
 #include "game/level/MidStationWait.h"
 #include "game/presentation/RoadCrossingExitPoint.h"
+#include "game/rules/SignalGreen.h"
 #include "game/rules/SpeedLimitDefined.h"
 #include "game/track/Track.h"
 
@@ -66,6 +67,8 @@ void RouteAhead::collect(engine::Scene& scene) {
     for (auto* platform : scene.findComponents<MidStationWait>(true)) add(MarkerKind::Platform, platform->object());
     for (auto* destination : scene.findComponents<LevelComplete>(true))
         add(MarkerKind::Destination, destination->object());
+    for (auto* signal : scene.findComponents<SignalGreen>(true))
+        add(MarkerKind::Signal, signal->object(), 0, signal->_redPhysical.get());
     for (auto* crash : scene.findComponents<LevelFail>(true))
         if (crash->object().compareTag("start_fail_block")) add(MarkerKind::Block, crash->object());
     for (auto* exit : scene.findComponents<RoadCrossingExitPoint>(true)) add(MarkerKind::Crossing, exit->object());

@@ -15,9 +15,11 @@
 #include "engine/platform/ads/HouseAdNetwork.h"
 #include "engine/platform/ads/HouseAdView.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/platform/prefs/PreferenceStore.h"
 #include "engine/platform/prefs/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiService.h"
@@ -33,6 +35,7 @@
 #include "game/level/LevelTimer.h"
 #include "game/level/MidStationNotStopSimFail.h"
 #include "game/level/MidStationWait.h"
+#include "game/rules/AITrainStartPoint.h"
 #include "tests/driving/ShippedScene.h"
 
 namespace {
@@ -111,6 +114,19 @@ protected:
         run(dwell);
     }
 
+    // The red signal after the first stop: on at cruise until the HUD shows red, braked to rest short of the
+    // signal, standing until the HUD's lamp turns green.
+    void waitAtTheRedSignal() {
+        auto* red = rt.activeScene().findWithTag("redlight")->getComponent<engine::Image>();
+        auto* green = rt.activeScene().findWithTag("greenlight")->getComponent<engine::Image>();
+        holdUntil(Key::W, [&] { return throttle() >= 40; }, 10);
+        for (int i = 0; i < 50 * 120 && !red->enabled(); ++i) rt.frame(0.02f);
+        ASSERT_TRUE(red->enabled()) << "the HUD shows the red signal";
+        holdUntil(Key::Space, [&] { return speed() < 0.05f; }, 60);
+        for (int i = 0; i < 50 * 60 && !green->enabled(); ++i) rt.frame(0.02f);
+        ASSERT_TRUE(green->enabled()) << "the crossing train cleared the line";
+    }
+
     engine::InputService input;
     engine::UiService ui;
     GameController* controller = nullptr;
@@ -157,6 +173,7 @@ TEST_F(LevelSceneTest, Journey1DrivenThroughItsStopCompletesAndStoresItsResults)
     driveToNextStop(6);
     EXPECT_FALSE(LevelFail::_levelFailed) << "the stop was made in time";
     EXPECT_FALSE(platform->activeSelf()) << "Newport's stop is done";
+    waitAtTheRedSignal();
     const int coinsBefore = CoinManager::coin;  // what the line paid so far is not counted below
     driveToNextStop(4);
 
@@ -226,6 +243,38 @@ TEST_F(LevelSceneTest, ARunIntoTheStartBlockCrashesAndTheSecondChanceRestoresIt)
     run(6);
     EXPECT_FALSE(LevelFail::_levelFailed) << "the train drove away from the block, not into it again";
     EXPECT_GT(cab->_engineRigidbody->velocity().z, 5) << "forward, the journey's way";
+}
+
+// The red signal after Newport as a player meets it: the crossing train is released as the train passes its
+// start point, the HUD shows red, the player stops short of the signal and waits for the train to clear the
+// line; the signal turns green on the HUD and at the trackside, and driving on earns the wait's reward.
+TEST_F(LevelSceneTest, Journey1WaitsAtTheRedSignalWhileTheCrossingTrainPassesAndIsRewarded) {
+    startJourney(1);
+    engine::Scene& scene = rt.activeScene();
+    auto* red = scene.findWithTag("redlight")->getComponent<engine::Image>();
+    auto* green = scene.findWithTag("greenlight")->getComponent<engine::Image>();
+    auto* frame = scene.findWithTag("signal")->getComponent<engine::Image>();
+    auto* crossing = scene.find("Crossing West Car 1")->getComponent<engine::Rigidbody>();
+    auto* tracksideRed = scene.find("Crossing West Red Lamp Lit")->getComponent<engine::MeshRenderer>();
+    auto* tracksideGreen = scene.find("Crossing West Green Lamp Lit")->getComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(crossing->isKinematic()) << "the crossing train stands frozen until released";
+    driveToNextStop(6);
+    waitAtTheRedSignal();
+    EXPECT_FALSE(crossing->isKinematic()) << "released, and still running";
+    EXPECT_EQ(AITrainStartPoint::signalFine, 0) << "stopped short of the signal";
+    EXPECT_TRUE(frame->enabled());
+    EXPECT_FALSE(red->enabled());
+    EXPECT_FALSE(tracksideRed->enabled());
+    EXPECT_TRUE(tracksideGreen->enabled());
+    EXPECT_FALSE(LevelFail::_levelFailed);
+
+    const float xp = LevelTimer::earningXP;
+    holdUntil(Key::W, [&] { return AITrainStartPoint::signalFine == 1; }, 60);
+    EXPECT_EQ(LevelTimer::earningXP, xp + 100);
+    EXPECT_EQ(Pref::get(Keys::RED_LIGHT_STOP), 1);
+    run(7);
+    EXPECT_FALSE(frame->enabled() || green->enabled()) << "the HUD's signal goes dark";
+    EXPECT_FALSE(LevelFail::_levelFailed);
 }
 
 }  // namespace

@@ -71,6 +71,12 @@ engine::Object* lamp(ItemContext& c, engine::Object* head, const std::string& na
     return l;
 }
 
+// The crossing train's drive (force 10 on each car) moves a car of this mass at 0.5 u/s² up to its speed: it is
+// over 2 u/s 10 s after its release, when a slower one would freeze again, and it takes the line about 15 s
+// after the release, when a driver who ran the red signal at full speed gets there, until 28 s.
+constexpr float kCrossingCarMass = 20;
+constexpr float kCrossingSpeed = 7;  // u/s
+
 // A single long level piece across the line and a short train parked on it, clear of every track: the
 // train that crosses in front of the player while the signal shows red.
 void crossingTrain(ItemContext& c, const std::string& name) {
@@ -120,7 +126,7 @@ void crossingTrain(ItemContext& c, const std::string& name) {
         engine::Object* cart = place(c.scene, train, carName, {0, 0, z}, glm::quat(1, 0, 0, 0),
                                      last ? "player_ai_lastcoach" : "ai_train");
         cart->addComponent<Oxbrin::Track::TrackCart>()->_currentTrack = track;
-        cart->addComponent<engine::Rigidbody>()->setMass(60);
+        cart->addComponent<engine::Rigidbody>()->setMass(kCrossingCarMass);
         auto* box = cart->addComponent<engine::BoxCollider>();
         box->setSize({3, 3.6f, len});
         box->setCenter({0, 2.4f, 0});
@@ -175,7 +181,7 @@ void aiStart(ItemContext& c) {
     if (!c.named.count(ai + " Train"))
         throw SourceError(c.item.where.file, c.item.where.line, "no signal with ai=" + ai + " on this line");
     addRegistered(*o, "AITrainStartPoint",
-                  {{"aiTrainTrack", ai + " Line Piece"}, {"_ownTrain", ai + " Train"}, {"_AITrainSpeed", 22},
+                  {{"aiTrainTrack", ai + " Line Piece"}, {"_ownTrain", ai + " Train"}, {"_AITrainSpeed", kCrossingSpeed},
                    {"_signalWaitTime", 4}, {"signalRedPhy", ai + " Red Lamp Lit"}, {"signalGreenPhy", ai + " Green Lamp Lit"}},
                   c.named);
 }

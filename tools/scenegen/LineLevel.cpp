@@ -6,6 +6,7 @@
 #include "tools/scenegen/DrivingCab.h"
 #include "tools/scenegen/LevelPanels.h"
 #include "tools/scenegen/RoadCrossing.h"
+#include "tools/scenegen/SignalHud.h"
 #include "tools/scenegen/TimeOfDay.h"
 
 namespace railcab::world {
@@ -14,6 +15,7 @@ CabObjects addLineLevel(engine::Scene& scene, const DrivingSceneResult& built, A
     CabObjects cab = addDrivingCab(scene, built, sink);
     addLevel(scene, cab, sink);
     addLevelAdverts(scene, *findOrPlace(scene, nullptr, "GameController")->getComponent<GameController>());
+    addSignalHud(scene, cab);
     // The camera button sits with the cab's controls, hidden behind the level's panels as they are.
     addCameraRig(scene, cab.gameplayPanel);
     addTimeOfDay(scene, sink);
