@@ -277,4 +277,35 @@ TEST_F(LevelSceneTest, Journey1WaitsAtTheRedSignalWhileTheCrossingTrainPassesAnd
     EXPECT_FALSE(LevelFail::_levelFailed);
 }
 
+// On the way to Newport the player's train passes the start point of the train parked on the other track, which
+// runs past it the other way; the permanent-way trolley beside the line runs its side line over and over.
+TEST_F(LevelSceneTest, Journey1MeetsTheTrainOnTheOtherTrackRunningTheOtherWay) {
+    startJourney(1);
+    engine::Scene& scene = rt.activeScene();
+    auto* other = scene.find("Down Local Car 1")->getComponent<engine::Rigidbody>();
+    Object* trolley = scene.find("traffic 1 Trolley");
+    const float trolleyStart = trolley->position().z;
+    EXPECT_TRUE(other->isKinematic()) << "parked until released";
+    holdUntil(Key::W, [&] { return throttle() >= 30; }, 10);
+    for (int i = 0; i < 50 * 60 && other->isKinematic(); ++i) rt.frame(0.02f);
+    ASSERT_FALSE(other->isKinematic()) << "released as the player passed its start point";
+    EXPECT_EQ(other->object().compareTag("general_ai_train"), true);
+    run(12);
+    EXPECT_LT(other->velocity().z, -15) << "running the other way, towards the line's start";
+    float furthest = trolleyStart;
+    int sentBack = 0;
+    for (int i = 0; i < 50 * 50; ++i) {
+        const float before = trolley->position().z;
+        rt.frame(0.02f);
+        furthest = std::max(furthest, trolley->position().z);
+        if (trolley->position().z < before - 100) {
+            ++sentBack;
+            EXPECT_NEAR(trolley->position().z, trolleyStart, 0.5f) << "back at its start pose";
+        }
+    }
+    EXPECT_GT(furthest, trolleyStart + 150) << "the trolley runs along its side line";
+    EXPECT_GE(sentBack, 1) << "and is sent back to its start at the far end";
+    EXPECT_FALSE(LevelFail::_levelFailed);
+}
+
 }  // namespace

@@ -35,7 +35,7 @@ int expectPassBy(engine::Object& root) {
         auto* pass = o.getComponent<CrossingSoundPlay>();
         if (!pass) return;
         ++trains;
-        EXPECT_EQ(o.tag(), "ai_train") << o.name();
+        EXPECT_TRUE(o.tag() == "ai_train" || o.tag() == "general_ai_train") << o.name();
         for (const auto* s : {&pass->_sound1_1, &pass->_sound1_2, &pass->_sound1_3, &pass->_sound1_4}) {
             ASSERT_TRUE(*s) << o.name();
             expectClip((*s)->clip, o.name());
@@ -112,7 +112,7 @@ TEST_F(GeneratedWorld, CrossingsRingAndOtherTrainsSoundAsTheyPass) {
     EXPECT_EQ(n, 3) << "one bell for each road crossing";
     int trains = 0;
     for (engine::Object* r : s.roots()) trains += expectPassBy(*r);
-    EXPECT_EQ(trains, 4) << "the four crossing trains";
+    EXPECT_EQ(trains, 10) << "the four crossing trains and the six on the other track";
 
     std::string side;
     std::shared_ptr<engine::Prefab> route = routeBundle(side);

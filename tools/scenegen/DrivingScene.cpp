@@ -39,6 +39,7 @@ engine::Object* groupFolder(engine::Scene& scene, engine::Object* group, size_t 
         {"sign", {"speedLimits", "Speed Limits"}},   {"signal", {"signals", "Signals"}},
         {"aistart", {"signals", "Signals"}},         {"block", {"blocks", "Blocks"}},
         {"crossing", {"crossings", "Road Crossings"}}, {"switch", {"switches", "Switches"}},
+        {"aitrain", {"generalAITrains", "General AI Trains"}}, {"aitrainstart", {"generalAIStarts", "General AI Starts"}},
     };
     auto it = byKind.find(kind);
     std::pair<const char*, const char*> folder = it == byKind.end() ? std::make_pair("other", "Other Items") : it->second;
@@ -49,8 +50,9 @@ engine::Object* groupFolder(engine::Scene& scene, engine::Object* group, size_t 
     return place(scene, group, name);
 }
 
-void buildItems(engine::Scene& scene, const LineGeometry& geometry, AssetSink& sink, const std::string& prefix,
-                const std::vector<engine::Object*>& groups, engine::Object* common, ObjectRefs& named, Json& folders) {
+void buildItems(engine::Scene& scene, const LineGeometry& geometry, const BuiltLine& built, AssetSink& sink,
+                const std::string& prefix, const std::vector<engine::Object*>& groups, engine::Object* common,
+                ObjectRefs& named, Json& folders) {
     const LineDef& line = geometry.line();
     std::map<std::string, int> counts;
     std::vector<const ItemDef*> order;
@@ -72,7 +74,7 @@ void buildItems(engine::Scene& scene, const LineGeometry& geometry, AssetSink& s
         }
         const TrackDef& track = *line.track(item.track);
         ItemContext c{scene, geometry, track, item, parent, sink, prefix, geometry.trackPose(track, item.at), facing,
-                      label + " " + std::to_string(++counts[label]), named, &groups};
+                      label + " " + std::to_string(++counts[label]), named, &groups, &built};
         build(c);
     }
 }
@@ -388,7 +390,7 @@ DrivingSceneResult buildDrivingScene(engine::Scene& scene, const LineGeometry& g
     engine::Object* common = place(scene, top, "Line Items");
     Json folders = Json::array();
     for (size_t g = 0; g < groups.size(); ++g) folders.push_back(Json::object());
-    buildItems(scene, geometry, sink, assetPrefix, groups, common, named, folders);
+    buildItems(scene, geometry, result.line, sink, assetPrefix, groups, common, named, folders);
     buildSwitches(scene, geometry, result.line, groups, folders);
     buildSidingBlocks(scene, geometry, sink, assetPrefix, common);
     buildStationPeople(scene, geometry, sink, assetPrefix, common, groups);

@@ -10,6 +10,7 @@
 #include "game/track/TrackSourceMeshes.h"
 #include "tools/scenegen/CameraRig.h"
 #include "tools/scenegen/LineBuilder.h"
+#include "tools/scenegen/LineRules.h"
 #include "tools/scenegen/RoadCrossing.h"
 #include "tools/scenegen/TrainBuilder.h"
 #include "tools/scenegen/Palette.h"
@@ -229,12 +230,13 @@ const std::string& itemValue(const ItemDef& item, const std::string& key) {
     return it->second;
 }
 
-int itemStage(const ItemDef& item) { return item.kind == "signal" ? 0 : 1; }
+int itemStage(const ItemDef& item) { return item.kind == "signal" || item.kind == "aitrain" ? 0 : 1; }
 
 const ItemBuilder& itemBuilder(const ItemDef& item) {
     static const std::map<std::string, ItemBuilder> table = {
         {"sign", sign},         {"signal", signal},   {"aistart", aiStart},        {"block", block},
         {"crossing", buildRoadCrossing}, {"bridge", bridge},   {"bridgecam", bridgeCameraItem}, {"terrain", terrain},
+        {"aitrain", otherTrainItem}, {"aitrainstart", otherTrainStartItem}, {"traffic", trafficItem},
     };
     auto it = table.find(item.kind);
     if (it == table.end())

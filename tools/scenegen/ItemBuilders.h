@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "tools/scenegen/LineBuilder.h"
 #include "tools/scenegen/LineGeometry.h"
 #include "tools/scenegen/SceneKit.h"
 
@@ -24,6 +25,7 @@ struct ItemContext {
     std::string name;         // a scene-unique name for the item's root object
     ObjectRefs& named;  // objects items refer to (terrain sections, crossing trains, lamps), by name
     const std::vector<engine::Object*>* groups = nullptr;  // the layout groups' scenery sets, by group index
+    const BuiltLine* built = nullptr;  // the line's pieces
 };
 
 using ItemBuilder = std::function<void(ItemContext&)>;
