@@ -1,6 +1,8 @@
 #include "game/ads/AdsRegistry.h"
 
 #include "engine/core/Serialization.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AchievementList.h"
 #include "game/ads/DoubleCoinOffer.h"
 #include "game/ads/ShowBannerScript.h"
 #include "game/ads/ShowInterstitialScript.h"
@@ -24,6 +26,11 @@ void registerAdsTypes(engine::TypeRegistry& r) {
         .op("RewerdNew", &V::RewerdNew);
     r.type<ShowBannerScript>("ShowBannerScript");
     r.type<VideoAdScript>("VideoAdScript").op("ShowAd", &VideoAdScript::ShowAd).op("ShowRewardedAd", &VideoAdScript::ShowRewardedAd);
+    r.type<AchievementList>("AchievementList")
+        .field("_playerName", &AchievementList::_playerName)
+        .field("_rows", &AchievementList::_rows)
+        .op("Show", &AchievementList::Show)
+        .op("Hide", &AchievementList::Hide);
     r.type<DoubleCoinOffer>("DoubleCoinOffer")
         .field("DoubleCoinButton", &DoubleCoinOffer::DoubleCoinButton)
         .op("WatchForDoubleCoins", &DoubleCoinOffer::WatchForDoubleCoins);

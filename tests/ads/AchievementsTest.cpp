@@ -9,9 +9,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/players/AchievementNotice.h"
 #include "engine/platform/players/LocalPlayerService.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AchievementList.h"
 #include "game/ads/Achievements.h"
 #include "game/data/PrefKeys.h"
 #include "tests/level/LevelFixture.h"
+#include "tools/scenegen/AdvertPieces.h"
 
 namespace {
 
@@ -43,7 +47,8 @@ public:
     std::string userName() const override { return "tester"; }
     std::string userPicture() const override { return ""; }
     void reportProgress(const std::string& id, double percent, Done) override { reports.push_back({id, percent}); }
-    std::vector<engine::AchievementState> achievements() const override { return {}; }
+    std::vector<engine::AchievementState> states;
+    std::vector<engine::AchievementState> achievements() const override { return states; }
     // The achievement numbers (1..10) reported, in order.
     std::vector<int> numbers() const {
         std::vector<int> out;
@@ -99,6 +104,26 @@ TEST_F(AchievementsTest, NotSignedInNothingIsReportedUntilALaterLevelStart) {
     players.signedIn = true;
     Achievements::current().AllAchievementCondition();
     EXPECT_EQ(players.numbers(), (std::vector<int>{2, 7}));
+}
+
+TEST_F(AchievementsTest, ThePausePanelsStarButtonListsThemWithThePlayersName) {
+    for (const auto& d : definitions()) players.states.push_back({d.id, d.title, "how " + d.title, 0});
+    players.states[4].percent = 100;
+    startLevel({}, false);
+    railcab::world::addLevelAdverts(scene(), *controller);
+    controller->GamePauseButton();
+    buttonNamed("Achievements Button")->click();
+    engine::Object* list = scene().find("Achievement List");
+    ASSERT_TRUE(list) << "shown";
+    const AchievementList& shown = *list->getComponent<AchievementList>();
+    EXPECT_EQ(shown._playerName->text, "tester");
+    ASSERT_EQ(shown._rows.size(), 10u);
+    auto mark = [&](int row) { return shown._rows[std::size_t(row)]->children()[2]->getComponent<engine::Image>()->icon; };
+    EXPECT_EQ(shown._rows[4]->children()[0]->getComponent<engine::Text>()->text, "Title 5");
+    EXPECT_EQ(mark(4), engine::Icon::Check);
+    EXPECT_EQ(mark(5), engine::Icon::Lock);
+    buttonNamed("Achievement List Close")->click();
+    EXPECT_FALSE(scene().find("Achievement List"));
 }
 
 TEST(AchievementSettings, TheShippedShapeIsTenSharedPrefixIdentifiers) {

@@ -3,6 +3,10 @@
 #include <stdexcept>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AchievementList.h"
 #include "game/ads/DoubleCoinOffer.h"
 #include "game/ads/ShowBannerScript.h"
 #include "game/ads/ShowInterstitialScript.h"
@@ -13,6 +17,32 @@
 #include "tools/scenegen/SceneKit.h"
 
 namespace railcab::world {
+
+namespace {
+
+using engine::Vec2;
+
+constexpr Vec2 kListCard{760, 640};
+constexpr float kRowTop = -136, kRowStep = 47, kRowHeight = 44;
+
+void achievementRow(engine::Scene& s, engine::Object* card, int index, AchievementList& list) {
+    const float y = kRowTop - kRowStep * float(index);
+    engine::Image* row = hud::panel(s, "Achievement " + std::to_string(index + 1), card, {0.5f, 1}, {0, y},
+                                    {kListCard.x - 60, kRowHeight}, {1, 1, 1, 0.05f}, 10);
+    row->shadowSize = 0;
+    engine::Object* r = &row->object();
+    hud::label(s, "Title", r, {0, 0.5f}, {16, 7}, {330, 26}, "", 19)->alignment = engine::TextAnchor::MiddleLeft;
+    hud::label(s, "Description", r, {0, 0.5f}, {16, -11}, {560, 20}, "", 14, hud::kSoft)->alignment =
+        engine::TextAnchor::MiddleLeft;
+    engine::Image* mark = hud::panel(s, "Mark", r, {1, 0.5f}, {-10, 0}, {34, 34}, {0.35f, 0.4f, 0.48f, 1}, 17);
+    mark->shadowSize = 0;
+    mark->icon = engine::Icon::Lock;
+    mark->iconPadding = 0.22f;
+    mark->raycastTarget = false;
+    list._rows.emplace_back(r);
+}
+
+}  // namespace
 
 void addAdverts(engine::Scene& scene) {
     engine::Object* adverts = findOrPlace(scene, nullptr, "Adverts");
@@ -30,6 +60,34 @@ void addLevelAdverts(engine::Scene& scene, GameController& controller) {
     auto* offer = panel->addComponent<DoubleCoinOffer>();
     offer->DoubleCoinButton = button;
     button->getComponent<engine::Button>()->onClick = {hud::call(panel, "DoubleCoinOffer", "WatchForDoubleCoins")};
+
+    engine::Object* pause = controller._pausePanel.get();
+    engine::Object* pauseCard = pause ? findOrPlace(scene, pause, pause->name() + " Card") : nullptr;
+    if (!pause || !pause->parent()) throw std::runtime_error("the achievement list needs the pause panel on a canvas");
+    AchievementList& list = buildAchievementList(scene, pause->parent());
+    engine::Button* open = hud::roundButton(scene, "Achievements Button", pauseCard, {1, 1}, {-22, -22}, 64,
+                                            engine::Icon::Star, "");
+    open->object().getComponent<engine::Image>()->color = hud::kAccent;
+    open->onClick = {hud::call(&list.object(), "AchievementList", "Show")};
+}
+
+AchievementList& buildAchievementList(engine::Scene& s, engine::Object* canvas) {
+    engine::Image* backdrop = hud::fill(s, "Achievement List", canvas)->object().addComponent<engine::Image>();
+    backdrop->color = {0, 0, 0, 0.55f};
+    engine::Object* panel = &backdrop->object();
+    auto* list = panel->addComponent<AchievementList>();
+    engine::Image* face = hud::panel(s, "Achievement List Card", panel, {0.5f, 0.5f}, {0, 0}, kListCard, hud::kSheet, 30);
+    face->outlineWidth = 2;
+    face->outlineColor = {1, 1, 1, 0.18f};
+    engine::Object* card = &face->object();
+    hud::label(s, "Achievement List Title", card, {0.5f, 1}, {0, -22}, {kListCard.x - 160, 50}, "ACHIEVEMENTS", 36, hud::kAccent);
+    list->_playerName = hud::label(s, "Player Name", card, {0.5f, 1}, {0, -76}, {kListCard.x - 160, 34}, "", 22, hud::kSoft);
+    for (int i = 0; i < 10; ++i) achievementRow(s, card, i, *list);
+    engine::Button* close = hud::roundButton(s, "Achievement List Close", card, {1, 1}, {-20, -20}, 60, engine::Icon::Close, "");
+    close->object().getComponent<engine::Image>()->color = hud::kUnlit;
+    close->onClick = {hud::call(panel, "AchievementList", "Hide")};
+    panel->setActive(false);
+    return *list;
 }
 
 }  // namespace railcab::world
