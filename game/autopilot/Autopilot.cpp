@@ -212,7 +212,12 @@ void Autopilot::drive(float dt) {
     // Far enough to stop from this speed, with room to spare.
     const float horizon = std::max(kMinHorizon, 1.5f * v * v / (2 * state.deceleration));
     const auto ahead = route_.look(*piece, travelDirection(), body.object().position(), horizon);
-    const autopilot::DriveCommand command = autopilot::DrivePlan::decide(ahead, state);
+    autopilot::DriveCommand command = autopilot::DrivePlan::decide(ahead, state);
+    // A brake test soon after moving off, as drivers make one: until the brake has been measured the planning
+    // rests on a cautious guess.
+    if (meter_.windows() == 0 && v >= kBrakeTestSpeed) brakeTest_ = true;
+    if (meter_.windows() > 0 || v < autopilot::BrakingMeter::kMinSpeed) brakeTest_ = false;
+    if (brakeTest_) command.brake = true;
     act(command);
     logNow(ahead, state, command);
 }

@@ -3,7 +3,7 @@
 // button and the direction buttons of the cab (through the operations the HUD binds to them), the pantograph
 // button, and what can be read: the limit and the speedometer on the HUD, the signs, signals and platforms
 // standing on the line ahead (RouteAhead). It keeps every limit with braking curves planned from the braking it
-// measures (BrakingMeter, DrivePlan), waits at red signals until they clear, stands at each station until the
+// measures (BrakingMeter, DrivePlan; a brake test after moving off gives the first figure), waits at red signals until they clear, stands at each station until the
 // passengers are on board, sounds the horn through road crossings and comes to rest in the destination.
 //
 // It also judges the run: completed, crashed (a crash or a missed stop), or timed out when the level clock
@@ -45,6 +45,7 @@ struct AutopilotReport {
 class Autopilot : public engine::Behaviour {
 public:
     static constexpr float kStartingDeceleration = 0.5f;  // u/s², assumed until the brake has been measured
+    static constexpr float kBrakeTestSpeed = 15;          // u/s at which the brake is tried once, to measure it
     static constexpr float kPlannedShare = 0.8f;          // of the measured braking, planned with
     static constexpr float kHighestPlanned = 1.5f;        // u/s²: the speedometer falls no faster when braking
     static constexpr float kMinHorizon = 600;             // u looked ahead at least
@@ -99,6 +100,7 @@ private:
     int coinsAtStart_ = 0;
     bool forwardPressed_ = false;
     bool hornHeld_ = false;
+    bool brakeTest_ = false;         // braking to measure the brake, until a measurement is in
     bool stopsCounted_ = false;
     std::vector<engine::Ref<engine::Object>> platforms_;  // the journey's station platforms
 };
