@@ -25,12 +25,12 @@ std::string Autodrive::summary(int journey) const {
     AutopilotReport r;
     if (pilot_) r = pilot_->report();
     if (r.outcome == autopilot::Outcome::Running) r.outcome = autopilot::Outcome::Stopped;
-    char line[256];
+    const std::string outcome = autopilot::outcomeName(r.outcome) + (r.hit.empty() ? "" : " into " + r.hit);
+    char line[512];
     std::snprintf(line, sizeof line,
                   "autodrive: journey %d %s, clock %.1f s of %.0f s allotted, stops %d of %d, %.0f XP, %d coins "
                   "earned (balance %d)",
-                  journey, autopilot::outcomeName(r.outcome).c_str(), r.clock, r.allotted, r.stopsMade, r.stops, r.xp,
-                  r.coins, r.balance);
+                  journey, outcome.c_str(), r.clock, r.allotted, r.stopsMade, r.stops, r.xp, r.coins, r.balance);
     return line;
 }
 

@@ -17,7 +17,8 @@ public:
     // The level has ended (completed, crashed or timed out) and its end panel has come up.
     bool finished() const;
     // "autodrive: journey 5 completed, clock 512.3 s of 900 s allotted, stops 3 of 3, 900 XP, 9000 coins
-    // earned (balance 9000)"; "stopped" when the run was ended before the level.
+    // earned (balance 9000)"; "stopped" when the run was ended before the level; after a crash the outcome
+    // names what was hit ("crashed into Crossing West Car 1").
     std::string summary(int journey) const;
     // 0 only when the level was completed.
     int exitCode() const;

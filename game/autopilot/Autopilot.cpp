@@ -119,6 +119,10 @@ AutopilotReport Autopilot::report() const {
     r.xp = LevelTimer::earningXP;
     r.coins = CoinManager::coin - coinsAtStart_;
     r.balance = CoinManager::coin;
+    if (outcome_ == Outcome::Crashed && _level) {
+        const engine::Object* hit = _level->_hittedAITrain ? _level->_hittedAITrain.get() : _level->_hittedObj.get();
+        if (hit) r.hit = hit->name();
+    }
     r.stops = int(platforms_.size());
     // A platform switches itself off once its stop is made.
     r.stopsMade = int(std::count_if(platforms_.begin(), platforms_.end(),

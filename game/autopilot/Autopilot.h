@@ -11,6 +11,8 @@
 // leaves the controls alone; `finished` turns true kEndPause s later, so the end panel has come up.
 //
 // `railcab --autodrive` adds one to the driving scene; tests and benchmarks use it the same way.
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "game/autopilot/AutopilotTypes.h"
@@ -40,6 +42,7 @@ struct AutopilotReport {
     int balance = 0;     // coins held now
     int stopsMade = 0;   // station stops completed
     int stops = 0;       // station stops of the journey
+    std::string hit;     // after a crash: the AI train's car or the block that was hit, as the level recorded it
 };
 
 class Autopilot : public engine::Behaviour {

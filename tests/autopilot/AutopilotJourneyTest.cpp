@@ -34,17 +34,18 @@ RunResult autodrive(int journey, const std::string& extra = "") {
 struct Summary {
     int journey = 0;
     std::string outcome;
+    std::string hit;  // after a crash: what was hit
     float clock = 0, allotted = 0;
     int stopsMade = 0, stops = 0;
 };
 
 bool readSummary(const std::string& output, Summary& s) {
     static const std::regex line(
-        R"(autodrive: journey (\d+) (completed|crashed|timed out|stopped), clock ([\d.]+) s of ([\d.]+) s allotted, )"
-        R"(stops (\d+) of (\d+), \d+ XP, -?\d+ coins earned \(balance -?\d+\))");
+        R"(autodrive: journey (\d+) (completed|crashed|timed out|stopped)(?: into ([^,]+))?, clock ([\d.]+) s of )"
+        R"(([\d.]+) s allotted, stops (\d+) of (\d+), \d+ XP, -?\d+ coins earned \(balance -?\d+\))");
     std::smatch m;
     if (!std::regex_search(output, m, line)) return false;
-    s = {std::stoi(m[1]), m[2], std::stof(m[3]), std::stof(m[4]), std::stoi(m[5]), std::stoi(m[6])};
+    s = {std::stoi(m[1]), m[2], m[3], std::stof(m[4]), std::stof(m[5]), std::stoi(m[6]), std::stoi(m[7])};
     return true;
 }
 
