@@ -67,6 +67,17 @@ TEST_P(AutopilotJourney, CompletesInTimeWithEveryStopMade) {
 INSTANTIATE_TEST_SUITE_P(Journeys, AutopilotJourney, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8),
                          [](const auto& info) { return "Journey" + std::to_string(info.param); });
 
+// The same driver told to drive through red signals meets journey 1's crossing train at its signal: the waits
+// of the runs above are what keeps them whole.
+TEST(Autodrive, DrivingThroughARedSignalRunsIntoTheCrossingTrain) {
+    const RunResult r = autodrive(1, "--ignore-signals");
+    Summary s;
+    ASSERT_TRUE(readSummary(r.output, s)) << r.output;
+    EXPECT_EQ(s.outcome, "crashed") << r.output;
+    EXPECT_NE(s.hit.find("Crossing West"), std::string::npos) << "the crossing train of journey 1's signal: " << s.hit;
+    EXPECT_EQ(r.exitCode, 1);
+}
+
 TEST(Autodrive, EndsEarlierAtFramesAsStopped) {
     const RunResult r = autodrive(1, "--frames 50");
     Summary s;

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/autopilot/RouteAhead.h"
 #include "game/level/LevelComplete.h"
 #include "game/level/LevelFail.h"
 #include "game/level/MidStationWait.h"
 #include "game/presentation/RoadCrossingExitPoint.h"
+#include "game/rules/SignalGreen.h"
 #include "game/rules/SpeedLimitDefined.h"
 #include "tests/track/TrackFixture.h"
 
@@ -119,6 +121,21 @@ TEST_F(RouteAheadTest, ARoadCrossingSpanningTheLineIsSeenFromEitherTrack) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].kind, MarkerKind::Crossing);
     EXPECT_NEAR(seen[0].begin, 297, 0.05f);
+}
+
+TEST_F(RouteAheadTest, ASignalIsRedWhileItsRedLampIsLit) {
+    engine::Object* signal = place<SignalGreen>("Signal Volume", 0, 320, 40);
+    auto* lamp = scene.createObject("Red Lamp Lit", signal)->addComponent<engine::MeshRenderer>();
+    signal->getComponent<SignalGreen>()->_redPhysical = lamp;
+    auto seen = lookFrom(0, 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].kind, MarkerKind::Signal);
+    EXPECT_NEAR(seen[0].begin, 300, 0.05f);
+    EXPECT_TRUE(seen[0].red);
+    lamp->setEnabled(false);  // the signal turned green
+    seen = route.look(*pieces[20], 1, {0, 0, 0}, 2000);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].red);
 }
 
 TEST_F(RouteAheadTest, AMarkerOnAJointIsSeenOnce) {
