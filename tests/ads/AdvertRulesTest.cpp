@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "game/ads/ShowBannerScript.h"
 #include "game/ads/ShowInterstitialScript.h"
@@ -159,6 +160,36 @@ TEST_F(AdvertRulesTest, AFailedInitialisationShowsNoBanner) {
     sdk.initCallback(false, "no network");
     run(10);
     EXPECT_TRUE(sdk.bannerAlignments.empty());
+}
+
+TEST(RewardedVideoComponent, OneInstanceServesTheWholeRunAcrossSceneLoads) {
+    engine::Log::setEcho(false);
+    ads_test::FakeAdService sdk;
+    engine::Runtime rt;
+    rt.setBuildList({"menu", "level"});
+    rt.setSceneLoader([](engine::Scene& s, const std::string&, std::string&) {
+        railcab::world::addAdverts(s);
+        return true;
+    });
+    std::string error;
+    ASSERT_TRUE(rt.loadSceneNow("menu", error)) << error;
+    rt.frame(0.02f);
+    ShowRewardedVideoScript* first = ShowRewardedVideoScript::Instance.get();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(&first->object().scene(), &rt.persistentScene());
+    first->ShowVideoAds("Continue");
+    for (const char* next : {"level", "menu"}) {
+        rt.loadScene(next);
+        rt.frame(0.02f);
+        rt.frame(0.02f);
+        EXPECT_EQ(ShowRewardedVideoScript::Instance.get(), first) << next;
+        EXPECT_EQ(first->RewardType, "Continue") << "kept across the load to " << next;
+        int live = 0;
+        for (engine::Scene* scene : {&rt.activeScene(), &rt.persistentScene()})
+            scene->forEachObject([&](engine::Object& o) { live += o.getComponent<ShowRewardedVideoScript>() != nullptr; });
+        EXPECT_EQ(live, 1) << "the scene's own copy went with its object";
+        EXPECT_TRUE(rt.activeScene().find("Adverts")) << "the other advert components stay with the scene";
+    }
 }
 
 // ---- the completion panel's double coins ----
