@@ -88,6 +88,13 @@ Cross crossSection(const LineGeometry& g, double s) {
     bool open = nearBridge(g.line(), s, -2);
     add(bed.inner - 8, left, open ? palette::kEarth : palette::kEmbankment);
     add(bed.inner, open ? groundHeight(g, s, bed.inner) : y - 0.25, open ? palette::kEarth : palette::kBallast);
+    // Where the tracks run far apart (before a terminus) grass lies between their beds. Every row has the same
+    // two points here, together in the middle of a single bed, so that the rows stitch band to band.
+    const double middle = (bed.inner + bed.outer) / 2;
+    const double apart = std::min(bed.inner + 6.4, middle), together = std::max(bed.outer - 6.4, middle);
+    const bool gap = together - apart > 12;
+    add(apart, open ? groundHeight(g, s, apart) : y - 0.25, open ? palette::kEarth : gap ? palette::kGrass : palette::kBallast);
+    add(together, open ? groundHeight(g, s, together) : y - 0.25, open ? palette::kEarth : palette::kBallast);
     add(bed.outer, open ? groundHeight(g, s, bed.outer) : y - 0.25, open ? palette::kEarth : palette::kEmbankment);
     add(bed.outer + 8, right, palette::kGrass);
     for (double lat : {22.0, 45.0, 90.0, 160.0, kHalfWidth}) {
