@@ -126,7 +126,7 @@ std::shared_ptr<engine::Mesh> locomotiveMesh(const TrainLook& t, bool wheels) {
         m.cylinder({{0, 3.6f, -L / 2 + 5}}, 0.3f, 0.3f, 0.9f, 8, palette::kDark);  // exhaust
     } else {
         m.box({{0, 1.0f, 0}}, {3.0f, 3.3f, L - 0.6f}, t.body);
-        m.box({{0, 1.8f, 0}}, {3.04f, 0.45f, L - 0.6f}, t.stripe);
+        m.box({{0, 1.8f, 0}}, {3.04f, 0.45f, L - 0.64f}, t.stripe);
         m.roof({{0, 4.3f, 0}}, 3.0f, L - 0.6f, 0.35f, t.roof);
         windowRow(m, L - 6, 3.0f, 0.7f, 2.6f, 1.2f);
         for (float side : {-1.f, 1.f}) windscreen(m, {0, 2.8f, side * (L / 2 - 0.3f + 0.01f)}, 2.6f, 1.0f, side);
@@ -166,12 +166,13 @@ std::shared_ptr<engine::Mesh> coachMesh(const TrainLook& t, bool wheels) {
     }
     m.box({{0, 1.0f, 0}}, {3.0f, 3.2f, L - 0.6f}, t.body);
     m.roof({{0, 4.2f, 0}}, 3.0f, L - 0.6f, 0.4f, palette::kRoofGrey);
+    // The stripes stop just short of the ends: flush with the end faces they would fight them for the pixels.
     if (t.kind == "sleeper") {
-        m.box({{0, 1.5f, 0}}, {3.04f, 0.25f, L - 0.6f}, t.stripe);
+        m.box({{0, 1.5f, 0}}, {3.04f, 0.25f, L - 0.64f}, t.stripe);
         windowRow(m, L, 3.2f, 0.55f, 1.8f, 1.1f);
         windowRow(m, L, 2.2f, 0.5f, 1.8f, 1.1f);
     } else {
-        m.box({{0, 2.05f, 0}}, {3.04f, 0.3f, L - 0.6f}, t.stripe);
+        m.box({{0, 2.05f, 0}}, {3.04f, 0.3f, L - 0.64f}, t.stripe);
         windowRow(m, L, 2.6f, 1.0f, 2.0f, 1.5f);
     }
     for (float side : {-1.f, 1.f}) m.box({{side * 1.53f, 1.3f, L / 2 - 1.6f}}, {0.06f, 2.6f, 1.0f}, palette::kDark);  // doors
