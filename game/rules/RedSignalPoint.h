@@ -1,6 +1,7 @@
 #pragma once
 // RedSignalPoint — a trigger on the approach to a signal: the player's locomotive entering it lights the HUD's
-// signal frame and red lamp, so the driver knows to stop at the signal ahead. It fires once.
+// signal frame and red lamp, so the driver knows to stop at the signal ahead, unless the crossing train has
+// already cleared the line (AITrainStartPoint::_RedSignalFine false) and the signal shows green. It fires once.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 

@@ -308,4 +308,23 @@ TEST_F(LevelSceneTest, Journey1MeetsTheTrainOnTheOtherTrackRunningTheOtherWay) {
     EXPECT_FALSE(LevelFail::_levelFailed);
 }
 
+// Each journey switches on its own layout group's signs, signals, switches and trains on the other track, and
+// nothing of the other groups.
+TEST_F(LevelSceneTest, EachJourneySwitchesOnItsOwnGroupsSceneryOnly) {
+    struct Case {
+        int journey, group;
+    };
+    for (const Case c : {Case{2, 0}, Case{6, 1}, Case{7, 2}, Case{8, 3}}) {
+        SCOPED_TRACE(c.journey);
+        startJourney(c.journey);
+        engine::Scene& scene = rt.activeScene();
+        for (int g = 0; g < 4; ++g)
+            for (const char* kind : {"Speed Limits", "Signals", "Switches", "General AI Trains", "General AI Starts"}) {
+                const std::string name = "G" + std::to_string(g) + " " + kind;
+                EXPECT_EQ(scene.find(name) != nullptr, g == c.group) << name;
+            }
+        EXPECT_EQ(scene.findAllWithTag("general_ai_train").empty(), false) << "a train on the other track";
+    }
+}
+
 }  // namespace

@@ -104,16 +104,23 @@ TEST_F(SignalGreenTest, ReachingTheSignalWhileRedEarnsNothingEvenOnceTheLineClea
     EXPECT_EQ(Pref::get(Keys::RED_LIGHT_STOP), 0);
 }
 
-TEST_F(SignalGreenTest, TheApproachPointLightsTheHudSignalOnce) {
-    level(1);
-    Object* point = volume("Red Signal Point", Vec3(0, 0, 100), Vec3(8, 6, 4));
-    point->addComponent<RedSignalPoint>();
-    run(0.04f);
-    EXPECT_FALSE(image(hud.frame)->enabled() || image(hud.red)->enabled());
-    pass(point);
-    EXPECT_TRUE(image(hud.frame)->enabled());
-    EXPECT_TRUE(image(hud.red)->enabled());
-    EXPECT_FALSE(point->getComponent<engine::Collider>()->enabled());
+// The approach point shows red only while the line is held: once the crossing train has cleared it, the HUD
+// keeps the green it shows.
+TEST_F(SignalGreenTest, TheApproachPointLightsTheHudSignalOnceWhileTheSignalIsRed) {
+    for (bool red : {true, false}) {
+        SCOPED_TRACE(red);
+        level(1);
+        Object* point = volume("Red Signal Point", Vec3(0, 0, 100), Vec3(8, 6, 4));
+        point->addComponent<RedSignalPoint>();
+        run(0.04f);
+        AITrainStartPoint::_RedSignalFine = red;
+        EXPECT_FALSE(image(hud.frame)->enabled() || image(hud.red)->enabled());
+        pass(point);
+        EXPECT_EQ(image(hud.frame)->enabled(), red);
+        EXPECT_EQ(image(hud.red)->enabled(), red);
+        EXPECT_FALSE(point->getComponent<engine::Collider>()->enabled());
+        rt.resetScene("driving test", 1);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/data/JourneyCatalogue.h"
 #include "tools/scenegen/ItemBuilders.h"
 #include "tools/scenegen/JourneyPlan.h"
+#include "tools/scenegen/JourneyScenery.h"
 #include "tools/scenegen/Scenery.h"
 #include "tools/scenegen/StationPeople.h"
 
@@ -313,18 +314,8 @@ void buildControllers(engine::Scene& scene, const Json& journeys, const Json& gr
         stations.push_back((*byRoute[i])["stationsObject"]);
         stops[stopLists[i]] = (*byRoute[i])["stopMarkers"];
     }
-    Json limits = Json::array(), signals = Json::array();
     Json sets = Json::object();
-    // A group without a folder of a kind (a line with no signals in it) has none in the list.
-    auto folder = [&](size_t g, const char* kind) {
-        const Json& folders = groups[g]["folders"];
-        return folders.contains(kind) ? folders[kind] : Json(nullptr);
-    };
-    for (size_t g = 0; g < groups.size(); ++g) {
-        sets[kGroupNames[g]] = groups[g]["object"];
-        limits.push_back(folder(g, "speedLimits"));
-        signals.push_back(folder(g, "signals"));
-    }
+    for (size_t g = 0; g < groups.size(); ++g) sets[kGroupNames[g]] = groups[g]["object"];
     // The train assembler and the cab controller come with the cab (DrivingCab.h), the sound manager with the
     // level's sound (LevelSound.h).
     engine::Object* root = place(scene, nullptr, "Level Controllers");
@@ -337,15 +328,10 @@ void buildControllers(engine::Scene& scene, const Json& journeys, const Json& gr
                   {{"_allCheckPtsTrfm", *most}, {"indexNo", most->size() > 1 ? 1 : 0}}, names);
     engine::Object* scenery = place(scene, root, "Journey Scenery");
     addController(*scenery, "ActiveObjectAccordingJourney", sets, names);
-    addController(*scenery, "ObjectHideAndShow",
-                  {{"_SpeedLimitObjectList", limits},
-                   {"_LevelCompleteObjectList", destinations},
-                   {"_NextStationObjectList", stations},
-                   {"_HLSignal", signals[0]},
-                   {"_LHSingnal", signals[1]},
-                   {"_DASignal", signals[2]},
-                   {"_ADSingnal", signals[3]}},
-                  names);
+    Json hideAndShow = journeySceneryLists(groups, names);
+    hideAndShow["_LevelCompleteObjectList"] = destinations;
+    hideAndShow["_NextStationObjectList"] = stations;
+    addController(*scenery, "ObjectHideAndShow", hideAndShow, names);
     addController(*place(scene, root, "GameController"), "GameController", Json::object(), names);
     addController(*place(scene, root, "TrainSwitch"), "Oxbrin.Track.TrainSwitch", Json::object(), names);
     // The blast and the rest of the level's objects and HUD are added with the cab (LevelPanels.h).
