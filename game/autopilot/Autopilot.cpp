@@ -85,7 +85,11 @@ void Autopilot::update() {
         _cab->ForwardButton();
         forwardPressed_ = true;
     }
-    drive(dt);
+    // A driver looks and acts a few times a second, not at every frame of a fast screen.
+    sinceDecision_ += dt;
+    if (sinceDecision_ < kDecisionInterval) return;
+    drive(sinceDecision_);
+    sinceDecision_ = 0;
 }
 
 // ---- the run's end ----

@@ -52,7 +52,8 @@ public:
     static constexpr float kPlannedShare = 0.8f;          // of the measured braking, planned with
     static constexpr float kHighestPlanned = 1.5f;        // u/s²: the speedometer falls no faster when braking
     static constexpr float kMinHorizon = 600;             // u looked ahead at least
-    static constexpr float kReaction = 0.3f;              // s a driver takes, besides a frame
+    static constexpr float kReaction = 0.3f;              // s a driver takes, besides the time between decisions
+    static constexpr float kDecisionInterval = 0.1f;      // s between looks at the route and moves of the controls
     static constexpr float kThrottleStep = 0.5f;          // u/s: smaller changes leave the lever where it is
     static constexpr float kNoAllottedTime = 1800;        // s: the run's end on a journey without allotted time
     static constexpr float kEndPause = 2.5f;              // s from the run's end to `finished`
@@ -103,6 +104,7 @@ private:
     int coinsAtStart_ = 0;
     bool forwardPressed_ = false;
     bool hornHeld_ = false;
+    float sinceDecision_ = 0;        // s since the last decision
     bool brakeTest_ = false;         // braking to measure the brake, until a measurement is in
     bool stopsCounted_ = false;
     std::vector<engine::Ref<engine::Object>> platforms_;  // the journey's station platforms

@@ -83,20 +83,20 @@ std::vector<RouteAhead::Stretch> RouteAhead::way(Track& piece, int direction, co
 
     // Behind: the pieces the train came over, back to kLookBehind.
     std::vector<Stretch> behind;
-    Stretch s{&piece, direction, -here};
+    Stretch s{&piece, direction, -here, piece.Centeroid(), 0.5f * piece.Distance()};
     for (int n = 0; n < kMaxPieces && s.entry > -kLookBehind; ++n) {
         const engine::Vec3 entryPoint = s.direction > 0 ? startOf(*s.piece) : endOf(*s.piece);
         Track* back = s.direction > 0 ? s.piece->PrevTrack() : s.piece->NextTrack();
         if (!back) break;
         // The piece behind is left at the point where this one was entered.
         int d = -directionFrom(*back, entryPoint);
-        s = {back, d, s.entry - lengthOf(*back)};
+        s = {back, d, s.entry - lengthOf(*back), back->Centeroid(), 0.5f * back->Distance()};
         behind.push_back(s);
     }
     std::vector<Stretch> out(behind.rbegin(), behind.rend());
 
     // Ahead: as the pieces are linked now, up to the horizon.
-    s = {&piece, direction, -here};
+    s = {&piece, direction, -here, piece.Centeroid(), 0.5f * piece.Distance()};
     out.push_back(s);
     for (int n = 0; n < kMaxPieces; ++n) {
         const float exit = s.entry + lengthOf(*s.piece);
@@ -104,7 +104,7 @@ std::vector<RouteAhead::Stretch> RouteAhead::way(Track& piece, int direction, co
         const engine::Vec3 exitPoint = s.direction > 0 ? endOf(*s.piece) : startOf(*s.piece);
         Track* next = s.direction > 0 ? s.piece->NextTrack() : s.piece->PrevTrack();
         if (!next) break;
-        s = {next, directionFrom(*next, exitPoint), exit};
+        s = {next, directionFrom(*next, exitPoint), exit, next->Centeroid(), 0.5f * next->Distance()};
         out.push_back(s);
     }
     return out;
@@ -117,12 +117,12 @@ float RouteAhead::extentAlong(const Placed& p, const engine::Vec3& direction) {
            std::abs(glm::dot(direction, o.forward())) * half.z;
 }
 
-bool RouteAhead::locate(const Placed& p, const Stretch& s, Marker& m) {
+bool RouteAhead::locate(const Seen& seen, const Stretch& s, Marker& m) {
     Track& t = *s.piece;
     if (t.IsPoint()) return false;
-    const engine::Vec3 centre = p.volume ? p.volume->worldCenter() : p.object->position();
-    const float spread = p.volume ? glm::length(0.5f * p.volume->size() * p.object->lossyScale()) : 0;
-    if (flatDistance(centre, t.Centeroid()) > 0.5f * t.Distance() + kLateral + spread) return false;
+    const Placed& p = *seen.placed;
+    const engine::Vec3& centre = seen.centre;
+    if (flatDistance(centre, s.middle) > s.halfSpan + kLateral + seen.spread) return false;
     const engine::Vec3 local = t.ToLocal(centre);
     float f = t.Curve().GetFraction(local);
     // A marker right at a joint belongs to either piece.
@@ -156,9 +156,11 @@ std::vector<Marker> RouteAhead::look(Track& piece, int direction, const engine::
     const std::vector<Stretch> stretches = way(piece, direction, position, horizon);
     for (const Placed& p : placed_) {
         if (!p.object || !p.object->activeInHierarchy()) continue;
+        const Seen here{&p, p.volume ? p.volume->worldCenter() : p.object->position(),
+                        p.volume ? glm::length(0.5f * p.volume->size() * p.object->lossyScale()) : 0};
         for (const Stretch& s : stretches) {
             Marker m;
-            if (!locate(p, s, m)) continue;
+            if (!locate(here, s, m)) continue;
             if (m.end > 0 && m.begin <= horizon) seen.push_back(m);
             break;
         }

@@ -54,6 +54,13 @@ private:
         Oxbrin::Track::Track* piece;
         int direction;               // +1 entered at its start
         float entry;                 // u along the way from the locomotive to where the train enters it
+        engine::Vec3 middle{0};      // world midpoint of its ends
+        float halfSpan = 0;          // u, half the straight distance between its ends
+    };
+    struct Seen {                    // a placed marker as it stands now
+        const Placed* placed;
+        engine::Vec3 centre;         // of its volume, world
+        float spread;                // u from the centre to the volume's farthest corner
     };
 
     void add(MarkerKind kind, engine::Object& object, int limit = 0, engine::MeshRenderer* redLamp = nullptr);
@@ -61,7 +68,7 @@ private:
     // u from the centre of `p`'s volume to its edge along the unit `direction`.
     static float extentAlong(const Placed& p, const engine::Vec3& direction);
     // Fills `m` when `p` stands on the stretch.
-    bool locate(const Placed& p, const Stretch& s, Marker& m);
+    bool locate(const Seen& seen, const Stretch& s, Marker& m);
 
     std::vector<Placed> placed_;
 };
