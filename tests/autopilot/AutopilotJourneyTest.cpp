@@ -15,12 +15,11 @@ struct RunResult {
     std::string output;
 };
 
-// Headless at 10 frames a second: five physics steps a frame, the same physics as at 60.
-RunResult autodrive(int journey, const std::string& extra = "") {
+// railcab --headless with `args`, from a fresh data folder.
+RunResult railcab(const std::string& args) {
     engine::TempFolder data;
     const std::string command = std::string("'") + RAILCAB_EXE + "' --assets '" RAILCAB_ASSETS "' --data-dir '" +
-                                data.path().string() + "' --headless --fps 10 --journey " + std::to_string(journey) +
-                                " --autodrive " + extra + " 2>&1";
+                                data.path().string() + "' --headless " + args + " 2>&1";
     RunResult r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -29,6 +28,11 @@ RunResult autodrive(int journey, const std::string& extra = "") {
     const int status = pclose(pipe);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// At 10 frames a second: five physics steps a frame, the same physics as at 60.
+RunResult autodrive(int journey, const std::string& extra = "") {
+    return railcab("--fps 10 --journey " + std::to_string(journey) + " --autodrive " + extra);
 }
 
 struct Summary {
@@ -95,16 +99,9 @@ TEST(Autodrive, OptionsThatDoNotGoTogetherAreRefused) {
     const Case cases[] = {{"--autodrive", "--autodrive needs --journey N"},
                           {"--journey 1 --ignore-signals", "--ignore-signals needs --autodrive"}};
     for (const Case& c : cases) {
-        engine::TempFolder data;
-        FILE* pipe = popen((std::string("'") + RAILCAB_EXE + "' --headless " + c.args + " --data-dir '" +
-                            data.path().string() + "' 2>&1").c_str(), "r");
-        ASSERT_TRUE(pipe);
-        std::string out;
-        char buf[1024];
-        while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-        const int status = pclose(pipe);
-        EXPECT_EQ(WEXITSTATUS(status), 2) << c.args;
-        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        const RunResult r = railcab(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     }
 }
 
