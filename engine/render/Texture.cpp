@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <fstream>
@@ -27,6 +28,13 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& path, std::string&
 
 std::shared_ptr<Texture> Texture::decode(const std::vector<std::uint8_t>& bytes, const std::string& path,
                                          std::string& error) {
+    // stb_image would decode any format it knows from these bytes; a texture is a PNG, so the decoders of
+    // the other formats (whose flaws a file could reach) never see one.
+    static constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < sizeof kPngSignature || !std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin())) {
+        error = path + ": not a PNG file";
+        return nullptr;
+    }
     int w = 0, h = 0, channels = 0;
     if (bytes.size() > std::size_t(INT_MAX)) {
         error = path + ": too large for an image file";

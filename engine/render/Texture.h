@@ -18,10 +18,10 @@ public:
 
     // `rgba` holds width * height * 4 bytes, first row at the top (the order of PNG files).
     static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<std::uint8_t> rgba);
-    // Reads a PNG (or any format stb_image knows); nullptr with `error` set when the file is missing or bad.
+    // Reads a PNG file; nullptr with `error` set when the file is missing or bad.
     static std::shared_ptr<Texture> loadFile(const std::string& path, std::string& error);
-    // Decodes an image file held in memory; `path` names it in messages and becomes the asset path.
-    // Refuses images larger than kMaxSide on a side.
+    // Decodes a PNG file held in memory; `path` names it in messages and becomes the asset path. Refuses
+    // other formats and images larger than kMaxSide on a side.
     static std::shared_ptr<Texture> decode(const std::vector<std::uint8_t>& bytes, const std::string& path,
                                            std::string& error);
 

@@ -335,6 +335,11 @@ std::vector<std::uint8_t> claimingSize(std::vector<std::uint8_t> png, std::uint3
     return png;
 }
 
+// A whole GIF of one pixel, which stb_image decodes.
+const std::vector<std::uint8_t> kOnePixelGif = {
+    0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04,
+    0x01, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+
 TEST(RenderAssets, BrokenTexturesAreRefusedNamingTheFile) {
     const std::vector<std::uint8_t> png = pngBytes(4, 4);
     const struct {
@@ -343,11 +348,13 @@ TEST(RenderAssets, BrokenTexturesAreRefusedNamingTheFile) {
         const char* fragment;
     } cases[] = {
         {"truncated", std::vector<std::uint8_t>(png.begin(), png.begin() + 40), "not a readable image"},
-        {"not-an-image", bytesOf(R"({"shader": "lit"})"), "not a readable image"},
+        {"not-an-image", bytesOf(R"({"shader": "lit"})"), "not a PNG file"},
+        // Another format stb_image knows, under a texture's name: its decoder never sees it.
+        {"gif-inside", kOnePixelGif, "not a PNG file"},
         {"huge", claimingSize(png, 9000, 9000), "9000 x 9000 px is larger than the 8192 px"},
         {"wide", claimingSize(png, 8193, 1), "8193 x 1 px is larger"},
         {"negative", claimingSize(png, 0x80000001u, 4), "not a readable image"},
-        {"empty", {}, "not a readable image"},
+        {"empty", {}, "not a PNG file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
