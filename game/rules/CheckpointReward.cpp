@@ -8,9 +8,9 @@ namespace CheckpointReward {
 
 void pay(LevelTimer* timer) {
     if (timer) timer->AddEarningXP(kXP);
-    Pref::set(Keys::TOTAL_EARNED_XP, Pref::get(Keys::TOTAL_EARNED_XP) + kXP);
-    CoinManager::coin += kCoins;
-    Pref::set(Keys::Coin, Pref::get(Keys::Coin) + kCoins);
+    Pref::add(Keys::TOTAL_EARNED_XP, kXP);
+    CoinManager::earn(kCoins);
+    Pref::add(Keys::Coin, kCoins);
 }
 
 }  // namespace CheckpointReward
