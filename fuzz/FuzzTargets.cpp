@@ -11,6 +11,7 @@
 
 #include "app/EngineSetup.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/core/Log.h"
@@ -164,6 +165,27 @@ Outcome readRouteFile(std::span<const std::uint8_t> bytes, const std::string& na
     return {true, {}};
 }
 
+Outcome readAudioFile(std::span<const std::uint8_t> bytes, const std::string& name) {
+    setUpOnce();
+    const bool ogg = bytes.size() >= 4 && std::equal(bytes.begin(), bytes.begin() + 4, "OggS");
+    std::string path = name;
+    if (!endsWith(path, ".wav") && !endsWith(path, ".ogg")) path += ogg ? ".ogg" : ".wav";
+    Assets assets;
+    std::shared_ptr<engine::Asset> asset;
+    try {
+        asset = assets.database.buildAsset(path, text(bytes), typeid(engine::AudioClip), assets.database);
+    } catch (const engine::LoadError& e) {
+        return {false, e.what()};
+    }
+    // What the mixer relies on: whole frames of one or two channels at a rate it can play.
+    const auto* clip = dynamic_cast<const engine::AudioClip*>(asset.get());
+    require(clip != nullptr, path + ": accepted as something other than a clip");
+    require(clip->channels() == 1 || clip->channels() == 2, path + ": a clip of " + std::to_string(clip->channels()) + " channels");
+    require(clip->frequency() > 0 && clip->frequency() <= 384000, path + ": a rate of " + std::to_string(clip->frequency()) + " Hz");
+    require(!clip->data().empty() && clip->data().size() % std::size_t(clip->channels()) == 0, path + ": no whole frames");
+    return {true, {}};
+}
+
 Outcome readContentAnswer(std::span<const std::uint8_t> bytes, const std::string& name) {
     std::string error;
     std::optional<BundleResponse> answer = parseBundleResponse(text(bytes), error);
@@ -182,6 +204,7 @@ const std::vector<Target>& targets() {
         {"bundle", ".assetBundles", readBundleFile},
         {"route", ".route", readRouteFile},
         {"answer", ".json", readContentAnswer},
+        {"audio", "", readAudioFile},
     };
     return all;
 }

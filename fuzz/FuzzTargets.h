@@ -38,6 +38,9 @@ Outcome readMeshFile(std::span<const std::uint8_t> bytes, const std::string& nam
 Outcome readBundleFile(std::span<const std::uint8_t> bytes, const std::string& name);
 // A route description, then the line's geometry, track pieces and journey plans the scene generator builds.
 Outcome readRouteFile(std::span<const std::uint8_t> bytes, const std::string& name);
+// A sound clip (a WAV file, or Ogg Vorbis when the input starts with "OggS") through the asset loading
+// boundary, as a scene or bundle that uses it has it loaded.
+Outcome readAudioFile(std::span<const std::uint8_t> bytes, const std::string& name);
 // The content server's answer to a bundle request. It is no file, so the target puts `name` before the
 // parser's message.
 Outcome readContentAnswer(std::span<const std::uint8_t> bytes, const std::string& name);

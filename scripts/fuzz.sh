@@ -11,7 +11,7 @@ jobs="${2:-$(nproc)}"
 seconds="${3:-60}"
 shift $(( $# < 3 ? $# : 3 ))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scene mesh bundle route answer)
+[ ${#targets[@]} -gt 0 ] || targets=(scene mesh bundle route answer audio)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
@@ -31,6 +31,8 @@ seeds() {
     bundle) find "$assets/bundles" -type f -name '*.assetBundles' -size -"$seed_limit" ;;
     route) find "$root/content/routes" -type f -name '*.route' ;;
     answer) find "$root/fuzz/seeds/answer" -type f ;;
+    # The generated sound set is WAV only; the Ogg Vorbis seeds are in fuzz/seeds/audio.
+    audio) find "$assets/audio" "$root/fuzz/seeds/audio" -type f \( -name '*.wav' -o -name '*.ogg' \) -size -"$seed_limit" ;;
   esac
 }
 extension() {

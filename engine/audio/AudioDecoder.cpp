@@ -5,13 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 namespace engine {
 namespace {
 
 constexpr int kMaxSampleRate = 384000;  // Hz; anything above is a corrupt header
+// 256 MiB of PCM, as much as the largest 16-bit WAV a bundle entry may hold: a few bytes of Ogg can decode
+// to thousands of samples, so a small file could otherwise fill the memory.
+constexpr std::size_t kMaxSamples = std::size_t(1) << 27;
 
 std::uint32_t readU32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 std::uint16_t readU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
@@ -88,6 +90,62 @@ std::int16_t toInt16(const std::uint8_t* p, const WavFormat& fmt) {
     }
 }
 
+// What keeps a stream's sources from playing it; empty when they can.
+std::string unplayable(const vorbis_info& info) {
+    if (info.channels != 1 && info.channels != 2)
+        return "Ogg Vorbis stream has " + std::to_string(info.channels) + " channels; only mono and stereo are supported";
+    if (info.rate <= 0 || info.rate > kMaxSampleRate)
+        return "Ogg Vorbis sample rate " + std::to_string(info.rate) + " Hz is out of range";
+    return "";
+}
+
+// The file's bytes as libvorbisfile reads a stream: once, from the start.
+struct OggBytes {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+
+    static std::size_t read(void* to, std::size_t size, std::size_t count, void* self) {
+        auto& in = *static_cast<OggBytes*>(self);
+        const std::size_t n = size == 0 ? 0 : std::min(count, (in.bytes.size() - in.at) / size);
+        std::memcpy(to, in.bytes.data() + in.at, n * size);
+        in.at += n * size;
+        return n;
+    }
+};
+
+// The samples of the open stream `file`, whose links must all have the first one's channels and rate; the
+// reason when they cannot be had.
+std::string decodeStream(OggVorbis_File& file, PcmSamples& out) {
+    const vorbis_info first = *ov_info(&file, -1);
+    std::string problem = unplayable(first);
+    std::vector<std::int16_t>& data = out.data;
+    out.channels = first.channels;
+    out.sampleRate = int(first.rate);
+    char chunk[16384];
+    int link = -1;
+    while (problem.empty()) {
+        int now = 0;
+        const long got = ov_read(&file, chunk, sizeof chunk, 0, 2, 1, &now);
+        if (got == 0) break;
+        if (got == OV_HOLE) continue;  // a gap in the pages: play on after it, as players do
+        if (got < 0) return "Ogg Vorbis stream is damaged";
+        if (now != link) {
+            link = now;
+            const vorbis_info* info = ov_info(&file, -1);
+            if (!info || info->channels != first.channels || info->rate != first.rate)
+                return "Ogg Vorbis stream changes its channels or rate part way";
+        }
+        const std::size_t samples = std::size_t(got) / 2;
+        if (data.size() + samples > kMaxSamples)
+            return "Ogg Vorbis stream decodes to more than " + std::to_string(kMaxSamples) + " samples";
+        const std::size_t end = data.size();
+        data.resize(end + samples);
+        std::memcpy(data.data() + end, chunk, samples * 2);
+    }
+    if (problem.empty() && data.empty()) problem = "Ogg Vorbis stream has no samples";
+    return problem;
+}
+
 }  // namespace
 
 bool AudioDecoder::decode(std::span<const std::uint8_t> bytes, PcmSamples& out, std::string& error) {
@@ -145,27 +203,18 @@ bool AudioDecoder::decodeOgg(std::span<const std::uint8_t> bytes, PcmSamples& ou
         error = "not an Ogg file (no OggS header)";
         return false;
     }
-    int channels = 0, rate = 0;
-    short* decoded = nullptr;
-    int frames = stb_vorbis_decode_memory(bytes.data(), int(bytes.size()), &channels, &rate, &decoded);
-    if (frames < 0 || !decoded) {
-        std::free(decoded);
+    OggBytes in{bytes};
+    const ov_callbacks once{OggBytes::read, nullptr, nullptr, nullptr};  // no seeking: read straight through
+    OggVorbis_File file;
+    if (ov_open_callbacks(&in, &file, nullptr, 0, once) != 0) {
         error = "Ogg Vorbis stream could not be decoded";
         return false;
     }
-    std::vector<std::int16_t> data(decoded, decoded + std::size_t(frames) * std::size_t(channels));
-    std::free(decoded);
-    if (channels != 1 && channels != 2) {
-        error = "Ogg Vorbis stream has " + std::to_string(channels) + " channels; only mono and stereo are supported";
-        return false;
-    }
-    if (frames == 0) {
-        error = "Ogg Vorbis stream has no samples";
-        return false;
-    }
-    out.channels = channels;
-    out.sampleRate = rate;
-    out.data = std::move(data);
+    PcmSamples pcm;
+    error = decodeStream(file, pcm);
+    ov_clear(&file);
+    if (!error.empty()) return false;
+    out = std::move(pcm);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Turns encoded sound files into 16-bit PCM: WAV (PCM 8/16/24/32-bit integer or 32-bit float, plain or
-// WAVE_FORMAT_EXTENSIBLE) and Ogg Vorbis (through stb_vorbis). Mono and stereo only, since sources play
+// WAVE_FORMAT_EXTENSIBLE) and Ogg Vorbis (through libvorbisfile). Mono and stereo only, since sources play
 // one or two channels. Decoding never throws: bad input gives false and a message naming what is wrong.
 #include <cstdint>
 #include <span>

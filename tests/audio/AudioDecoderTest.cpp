@@ -151,6 +151,44 @@ TEST(AudioDecoder, OggVorbisDecodesMonoAndStereo) {
     }
 }
 
+// `file` (an Ogg Vorbis stream) with the sample rate of its identification header, on the first page,
+// replaced; the page's checksum is made anew so the header is read.
+std::vector<std::uint8_t> withRate(std::vector<std::uint8_t> file, std::uint32_t rate) {
+    const std::size_t body = 27 + std::size_t(file[26]);  // the page header and its segment table
+    for (int i = 0; i < 4; ++i) file[body + 12 + std::size_t(i)] = std::uint8_t(rate >> (8 * i));
+    const std::size_t pageEnd = body + 30;                  // the identification packet is 30 bytes
+    for (std::size_t i = 22; i < 26; ++i) file[i] = 0;
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < pageEnd; ++i) {
+        crc ^= std::uint32_t(file[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) file[22 + std::size_t(i)] = std::uint8_t(crc >> (8 * i));
+    return file;
+}
+
+TEST(AudioDecoder, OggWithAnImpossibleSampleRateIsRefused) {
+    const auto file = testsounds::oggVorbis(testsounds::sine(440, 0.2f, 1, 22050), 1, 22050);
+    PcmSamples pcm;
+    std::string error;
+    ASSERT_TRUE(AudioDecoder::decodeOgg(withRate(file, 22050), pcm, error)) << "the page is rewritten as read: " << error;
+    const struct {
+        std::uint32_t rate;
+        const char* message;
+    } cases[] = {
+        {0, "could not be decoded"},
+        {400000, "sample rate 400000 Hz is out of range"},
+        {0x7FFFFFFF, "sample rate 2147483647 Hz is out of range"},
+        {0xFFFFFFFF, "sample rate 4294967295 Hz is out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        error.clear();
+        EXPECT_FALSE(AudioDecoder::decodeOgg(withRate(file, c.rate), pcm, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
 TEST(AudioDecoder, TruncatedOggIsRefused) {
     auto file = testsounds::oggVorbis(testsounds::sine(440, 0.5f, 1, 22050), 1, 22050);
     file.resize(60);  // inside the identification header
