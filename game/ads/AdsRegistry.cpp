@@ -3,7 +3,7 @@
 #include "engine/core/Serialization.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AchievementList.h"
-#include "game/ads/DoubleCoinOffer.h"
+#include "game/ads/RewardedVideoOffer.h"
 #include "game/ads/ShowBannerScript.h"
 #include "game/ads/ShowInterstitialScript.h"
 #include "game/ads/ShowRewardedVideoScript.h"
@@ -21,7 +21,6 @@ void registerAdsTypes(engine::TypeRegistry& r) {
         .op("ShowVideoAds", static_cast<void (V::*)()>(&V::ShowVideoAds))
         .op("Watch_Coin", &V::Watch_Coin)
         .op("Watch_Continue", &V::Watch_Continue)
-        .op("Watch_DoubleCoins", &V::Watch_DoubleCoins)
         .op("ShowRewardedVideoButtonClicked", &V::ShowRewardedVideoButtonClicked)
         .op("RewerdNew", &V::RewerdNew);
     r.type<ShowBannerScript>("ShowBannerScript");
@@ -31,7 +30,8 @@ void registerAdsTypes(engine::TypeRegistry& r) {
         .field("_rows", &AchievementList::_rows)
         .op("Show", &AchievementList::Show)
         .op("Hide", &AchievementList::Hide);
-    r.type<DoubleCoinOffer>("DoubleCoinOffer")
-        .field("DoubleCoinButton", &DoubleCoinOffer::DoubleCoinButton)
-        .op("WatchForDoubleCoins", &DoubleCoinOffer::WatchForDoubleCoins);
+    r.type<RewardedVideoOffer>("RewardedVideoOffer")
+        .field("OfferButton", &RewardedVideoOffer::OfferButton)
+        .field("RewardType", &RewardedVideoOffer::RewardType)
+        .op("WatchRewardedVideo", &RewardedVideoOffer::WatchRewardedVideo);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "game/data/CoinManager.h"
 #include "game/level/GameController.h"
 
 namespace RewardDispatch {
@@ -17,6 +18,10 @@ GameController* levelController() {
 }  // namespace
 
 void grant(const std::string& rewardType) {
+    if (rewardType == kMenuCoins) {
+        CoinManager::coin += kMenuCoinReward;
+        return;
+    }
     if (rewardType != "Continue" && rewardType != kDoubleCoins) return;
     GameController* controller = levelController();
     if (!controller) {

@@ -39,8 +39,6 @@ void ShowRewardedVideoScript::ShowVideoAds(const std::string& rewardType) {
     if (!showIfLoaded()) engine::Log::info("adverts: no rewarded video loaded; \"" + rewardType + "\" is not offered");
 }
 
-void ShowRewardedVideoScript::Watch_DoubleCoins() { ShowVideoAds(RewardDispatch::kDoubleCoins); }
-
 void ShowRewardedVideoScript::ShowRewardedVideoButtonClicked() { showIfLoaded(); }
 
 void ShowRewardedVideoScript::RewerdNew() { RewardDispatch::grant(RewardType); }

@@ -26,7 +26,6 @@ public:
     void ShowVideoAds(const std::string& rewardType);
     void Watch_Coin() { ShowVideoAds("Cash"); }
     void Watch_Continue() { ShowVideoAds("Continue"); }
-    void Watch_DoubleCoins();  // the completion panel's offer (RewardDispatch)
     // A rewarded video if one is loaded, for the kind already set.
     void ShowRewardedVideoButtonClicked();
     // Grants RewardType.

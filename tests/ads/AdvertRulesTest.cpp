@@ -229,6 +229,17 @@ TEST_F(DoubleCoinsTest, AWatchedVideoPaysTwiceTheRewardMoreOnce) {
     EXPECT_EQ(CoinManager::coin, coinsAfterCompletion + 1400);
 }
 
+TEST_F(DoubleCoinsTest, TheMenusCoinVideoPaysAThousandWhenWatched) {
+    startLevel();
+    const int before = CoinManager::coin;
+    videos->ShowVideoAds("MenuCoins");
+    sdk.rewardedCallback(AdEvent::Closed, "");
+    EXPECT_EQ(CoinManager::coin, before) << "closed early";
+    videos->ShowVideoAds("MenuCoins");
+    sdk.finishVideo();
+    EXPECT_EQ(CoinManager::coin, before + 1000);
+}
+
 TEST_F(DoubleCoinsTest, NoVideoReadyNoOffer) {
     sdk.rewardedLoaded = false;
     startLevel();

@@ -7,7 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AchievementList.h"
-#include "game/ads/DoubleCoinOffer.h"
+#include "game/ads/RewardDispatch.h"
+#include "game/ads/RewardedVideoOffer.h"
 #include "game/ads/ShowBannerScript.h"
 #include "game/ads/ShowInterstitialScript.h"
 #include "game/ads/ShowRewardedVideoScript.h"
@@ -57,9 +58,10 @@ void addLevelAdverts(engine::Scene& scene, GameController& controller) {
     engine::Object* panel = controller._completePanel.get();
     engine::Object* button = controller.DoubleCoinButton.get();
     if (!panel || !button) throw std::runtime_error("the level's adverts need the completion panel and its double-coin button");
-    auto* offer = panel->addComponent<DoubleCoinOffer>();
-    offer->DoubleCoinButton = button;
-    button->getComponent<engine::Button>()->onClick = {hud::call(panel, "DoubleCoinOffer", "WatchForDoubleCoins")};
+    auto* offer = panel->addComponent<RewardedVideoOffer>();
+    offer->OfferButton = button;
+    offer->RewardType = RewardDispatch::kDoubleCoins;
+    button->getComponent<engine::Button>()->onClick = {hud::call(panel, "RewardedVideoOffer", "WatchRewardedVideo")};
 
     engine::Object* pause = controller._pausePanel.get();
     engine::Object* pauseCard = pause ? findOrPlace(scene, pause, pause->name() + " Card") : nullptr;
@@ -69,6 +71,25 @@ void addLevelAdverts(engine::Scene& scene, GameController& controller) {
                                             engine::Icon::Star, "");
     open->object().getComponent<engine::Image>()->color = hud::kAccent;
     open->onClick = {hud::call(&list.object(), "AchievementList", "Show")};
+}
+
+void addMenuAdverts(engine::Scene& scene, engine::Object* canvas, engine::Object* profile, engine::Object* wallet) {
+    if (!canvas || !profile || !wallet || !wallet->parent())
+        throw std::runtime_error("the menu's adverts need its canvas, its profile and its coin balance on a panel");
+    addAdverts(scene);
+    AchievementList& list = buildAchievementList(scene, canvas);
+    engine::Button* open = hud::roundButton(scene, "Achievements Button", profile, {1, 0.5f}, {76, 0}, 64,
+                                            engine::Icon::Star, "");
+    open->object().getComponent<engine::Image>()->color = hud::kAccent;
+    open->onClick = {hud::call(&list.object(), "AchievementList", "Show")};
+
+    engine::Object* panel = wallet->parent();
+    engine::Button* coins = hud::wideButton(scene, "Free Coins", wallet, {1, 0}, {0, -64}, {240, 52}, engine::Icon::Play,
+                                            "+" + std::to_string(RewardDispatch::kMenuCoinReward) + " FREE", hud::kLit);
+    auto* offer = panel->addComponent<RewardedVideoOffer>();
+    offer->OfferButton = &coins->object();
+    offer->RewardType = RewardDispatch::kMenuCoins;
+    coins->onClick = {hud::call(panel, "RewardedVideoOffer", "WatchRewardedVideo")};
 }
 
 AchievementList& buildAchievementList(engine::Scene& s, engine::Object* canvas) {

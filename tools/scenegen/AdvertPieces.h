@@ -15,6 +15,11 @@ void addAdverts(engine::Scene& scene);
 // opened by a star button on its pause panel.
 void addLevelAdverts(engine::Scene& scene, GameController& controller);
 
+// The menu's pieces: addAdverts; the achievement list over `canvas`, opened by a star button beside `profile`
+// (the profile's name panel); a FREE COINS button below `wallet` (the coin balance) that offers a "MenuCoins"
+// video whenever the wallet's panel shows and a video is ready.
+void addMenuAdverts(engine::Scene& scene, engine::Object* canvas, engine::Object* profile, engine::Object* wallet);
+
 // The achievement list, hidden, over the whole of `canvas` (drawn above what the canvas held before): a card
 // with the player's name, the ten achievements and a close button. A button that opens it calls Show on the
 // returned list ("AchievementList" on its object).

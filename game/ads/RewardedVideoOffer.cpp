@@ -1,20 +1,20 @@
-#include "game/ads/DoubleCoinOffer.h"
+#include "game/ads/RewardedVideoOffer.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/ads/AdService.h"
 #include "game/ads/ShowRewardedVideoScript.h"
 
-void DoubleCoinOffer::onEnable() {
-    if (!DoubleCoinButton) return;
+void RewardedVideoOffer::onEnable() {
+    if (!OfferButton) return;
     const bool ready = ShowRewardedVideoScript::Instance && engine::AdService::current().isRewardedVideoLoaded();
-    DoubleCoinButton->setActive(ready);
+    OfferButton->setActive(ready);
 }
 
-void DoubleCoinOffer::WatchForDoubleCoins() {
+void RewardedVideoOffer::WatchRewardedVideo() {
     ShowRewardedVideoScript* videos = ShowRewardedVideoScript::Instance.get();
     if (!videos) {
-        engine::Log::warning("adverts: no rewarded-video component in this run; double coins cannot be offered");
+        engine::Log::warning("adverts: no rewarded-video component in this run; \"" + RewardType + "\" cannot be offered");
         return;
     }
-    videos->Watch_DoubleCoins();
+    videos->ShowVideoAds(RewardType);
 }
