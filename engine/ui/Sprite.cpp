@@ -13,8 +13,8 @@ namespace {
 const char* const kIconNames[] = {
     "None", "Play", "Pause", "Stop", "Horn", "Brake", "Camera", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown",
     "Forward", "Reverse", "Pantograph", "Home", "Retry", "Next", "Settings", "Sound", "SoundOff", "Music", "Close",
-    "Check", "Coin", "Lock", "Star", "Signal", "Train", "Info"};
-static_assert(std::size(kIconNames) == std::size_t(Icon::Info) + 1, "one name per icon");
+    "Check", "Coin", "Lock", "Star", "Signal", "Train", "Info", "Sun", "Cloud", "Moon", "Clock"};
+static_assert(std::size(kIconNames) == std::size_t(kLastIcon) + 1, "one name per icon");
 
 Color readColor(const Json& j, const char* key) {
     Color c;

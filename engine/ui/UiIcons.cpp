@@ -196,6 +196,27 @@ void drawShape(Pen& p, Icon icon) {
             p.dot(0.5f, 0.3f, 0.06f);
             p.box(0.45f, 0.42f, 0.55f, 0.74f, 0.02f);
             return;
+        case Icon::Sun:
+            p.dot(0.5f, 0.5f, 0.2f);
+            for (int i = 0; i < 8; ++i) {
+                float a = float(i) * kPi / 4, cs = std::cos(a), sn = std::sin(a);
+                p.line({{0.5f + cs * 0.3f, 0.5f + sn * 0.3f}, {0.5f + cs * 0.42f, 0.5f + sn * 0.42f}}, 0.07f);
+            }
+            return;
+        case Icon::Cloud:
+            p.dot(0.36f, 0.58f, 0.16f);
+            p.dot(0.56f, 0.46f, 0.2f);
+            p.dot(0.7f, 0.6f, 0.14f);
+            p.box(0.22f, 0.58f, 0.82f, 0.74f, 0.08f);
+            return;
+        case Icon::Moon:
+            p.arc(0.5f, 0.5f, 0.3f, kPi * 0.45f, kPi * 1.55f, 0.14f);
+            p.arc(0.46f, 0.5f, 0.26f, kPi * 0.5f, kPi * 1.5f, 0.08f);
+            return;
+        case Icon::Clock:
+            p.ring(0.5f, 0.5f, 0.36f, 0.07f);
+            p.line({{0.5f, 0.26f}, {0.5f, 0.5f}, {0.68f, 0.6f}}, 0.07f);
+            return;
     }
 }
 

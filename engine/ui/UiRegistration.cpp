@@ -27,7 +27,7 @@ void registerEnums(TypeRegistry& r) {
                                    {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
     r.enumeration<TweenMode>("TweenMode", {{"Scale", 0}, {"Alpha", 1}});
     std::vector<std::pair<std::string, int>> icons;
-    for (int i = 0; i <= int(Icon::Info); ++i) icons.emplace_back(iconName(Icon(i)), i);
+    for (int i = 0; i <= int(kLastIcon); ++i) icons.emplace_back(iconName(Icon(i)), i);
     r.enumeration<Icon>("Icon", std::move(icons));
 }
 

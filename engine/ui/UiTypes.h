@@ -34,7 +34,8 @@ enum class TweenMode { Scale, Alpha };
 enum class Icon {
     None, Play, Pause, Stop, Horn, Brake, Camera, ArrowLeft, ArrowRight, ArrowUp, ArrowDown,
     Forward, Reverse, Pantograph, Home, Retry, Next, Settings, Sound, SoundOff, Music, Close, Check, Coin, Lock,
-    Star, Signal, Train, Info
+    Star, Signal, Train, Info, Sun, Cloud, Moon, Clock
 };
+inline constexpr Icon kLastIcon = Icon::Clock;  // new icons go at the end: scene files store them by name
 
 }  // namespace engine

@@ -62,7 +62,7 @@ TEST(Sprite, BadDescriptionsFailWithTheReason) {
 }
 
 TEST(Sprite, IconNamesRoundTrip) {
-    for (int i = 0; i <= int(Icon::Info); ++i) {
+    for (int i = 0; i <= int(engine::kLastIcon); ++i) {
         Icon back = Icon::None;
         EXPECT_TRUE(iconFromName(iconName(Icon(i)), back));
         EXPECT_EQ(back, Icon(i));

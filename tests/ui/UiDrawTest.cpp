@@ -171,7 +171,7 @@ TEST_F(UiDraw, EveryIconDrawsInsideItsBox) {
     auto* image = element("Icon", {0, 0}, {100, 100})->object().addComponent<Image>();
     image->color = {1, 1, 1, 0};  // face invisible: only the icon draws
     image->iconPadding = 0;
-    for (int i = 1; i <= int(Icon::Info); ++i) {
+    for (int i = 1; i <= int(engine::kLastIcon); ++i) {
         image->icon = Icon(i);
         image->iconColor = {1, 1, 1, 1};
         Bounds b = bounds();
