@@ -6,8 +6,10 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
 TYPE ?= Release
-# Until the menu exists the game opens on the showcase scene; `make run ARGS="--journey 1"` drives journey 1.
-ARGS ?= --scene showcase
+# The game opens on its menu; `make run ARGS="--journey 1"` drives journey 1 straight away.
+ARGS ?=
+# What `make run` needs: the game with its assets and the content server beside it (`make test` builds the rest).
+GAME_TARGETS = railcab railcab-content-server
 JOBS ?= $(shell nproc)
 
 .PHONY: deps configure build run test sanitize fuzz bench clean
@@ -21,7 +23,8 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(GAME_TARGETS)
 	@scripts/run-game.sh $(BUILD) $(ARGS)
 
 test: build

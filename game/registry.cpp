@@ -7,6 +7,7 @@
 #include "game/data/DataRegistry.h"
 #include "game/driving/DrivingRegistry.h"
 #include "game/level/LevelRegistry.h"
+#include "game/menu/MenuRegistry.h"
 #include "game/presentation/PresentationRegistry.h"
 #include "game/rules/RulesRegistry.h"
 #include "game/track/TrackRegistry.h"
@@ -22,4 +23,5 @@ void registerGameTypes(engine::TypeRegistry& registry) {
     registerRulesTypes(registry);
     registerAdsTypes(registry);
     registerAutopilotTypes(registry);
+    registerMenuTypes(registry);
 }

@@ -23,6 +23,7 @@
 #include "game/level/MidStationWait.h"
 #include "game/level/ObjectHideAndShow.h"
 #include "game/level/PlayerCollisionDetact.h"
+#include "game/level/TutorialScript.h"
 #include "game/presentation/SoundManager.h"
 
 namespace {
@@ -233,4 +234,15 @@ void registerLevelTypes(engine::TypeRegistry& registry) {
     registerController(registry);
     registerEnds(registry);
     registerScenery(registry);
+    using T = TutorialScript;
+    registry.type<T>("TutorialScript")
+        .field("paddleUp", &T::paddleUp)
+        .field("breakPaddle", &T::breakPaddle)
+        .field("Starin", &T::Starin)
+        .field("Horn", &T::Horn)
+        .op("paddleUpT", &T::paddleUpT)
+        .op("brackPadelT", &T::brackPadelT)
+        .op("StrainT", &T::StrainT)
+        .op("HornT", &T::HornT)
+        .op("FinishTutorial", &T::FinishTutorial);
 }

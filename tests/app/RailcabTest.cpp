@@ -52,15 +52,19 @@ TEST_F(RailcabTest, RunsTheDemoSceneHeadless) {
 }
 
 TEST_F(RailcabTest, EveryBuiltInSceneLoadsAndRuns) {
-    // The downloaded route's scene needs its route in the cache.
-    std::filesystem::create_directories(data.path() / "AllRoute");
-    std::filesystem::copy_file(std::string(RAILCAB_ASSETS) + "/bundles/mtoa_route.assetBundles",
-                               data.path() / "AllRoute/mtoa_route.assetBundles");
+    // The downloaded route's scene needs its route in the cache, which the menu's first start empties.
+    auto cacheRoute = [&] {
+        std::filesystem::create_directories(data.path() / "AllRoute");
+        std::filesystem::copy_file(std::string(RAILCAB_ASSETS) + "/bundles/mtoa_route.assetBundles",
+                                   data.path() / "AllRoute/mtoa_route.assetBundles",
+                                   std::filesystem::copy_options::overwrite_existing);
+    };
     std::ifstream list(std::string(RAILCAB_ASSETS) + "/scenes/build.json");
     ASSERT_TRUE(list) << "the build tree's assets have no build list";
     const auto names = nlohmann::json::parse(list).get<std::vector<std::string>>();
     ASSERT_FALSE(names.empty());
     for (std::size_t i = 0; i < names.size(); ++i) {
+        cacheRoute();
         Result r = railcab("--assets '" RAILCAB_ASSETS "' --headless --frames 10 --scene " + std::to_string(i), data.path());
         EXPECT_EQ(r.exitCode, 0) << names[i] << "\n" << r.output;
         EXPECT_NE(r.output.find("ran 10 frames of scene \"" + names[i] + "\""), std::string::npos) << r.output;

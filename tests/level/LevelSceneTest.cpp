@@ -192,8 +192,13 @@ TEST_F(LevelSceneTest, Journey1DrivenThroughItsStopCompletesAndStoresItsResults)
     EXPECT_TRUE(controller->NextButton->activeSelf());
 
     tapButton("Next Journey");
-    EXPECT_EQ(GameController::nextOk, 1);
     EXPECT_EQ(rt.activeScene().name(), "menu");
+    run(0.1f);
+    // The menu takes the next-journey flag and opens on its journey list.
+    EXPECT_EQ(GameController::nextOk, 0);
+    engine::Object* list = rt.activeScene().find("Carear Panel");
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->activeInHierarchy());
 }
 
 // Reversing off the start runs into the buffers; the continue button plays the house network's rewarded

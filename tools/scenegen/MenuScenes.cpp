@@ -1,23 +1,27 @@
 #include "tools/scenegen/MenuScenes.h"
 
+#include <fstream>
+
+#include "engine/platform/device/Device.h"
 #include "engine/render/Camera.h"
+#include "game/menu/TurntableSpin.h"
 #include "game/data/LoadingScreenData.h"
 #include "tools/scenegen/DrivingScene.h"
 #include "tools/scenegen/LineBuilder.h"
 #include "tools/scenegen/Palette.h"
 #include "tools/scenegen/Scenery.h"
+#include "tools/scenegen/RouteTypes.h"
 #include "tools/scenegen/TrainBuilder.h"
 
 namespace railcab::world {
 namespace {
 
-void camera(engine::Scene& scene, engine::Object* parent, const std::string& name, const glm::vec3& at,
-            const glm::vec3& euler) {
-    engine::Object* o = place(scene, parent, name, at, glm::quat(glm::radians(euler)));
-    o->addComponent<engine::Camera>()->farClip = 1500;
-}
+// The camera poses of the two views, u and degrees.
+const MenuUIManager::View kStationView{{-8, 4, -60}, {4, 12, 0}, 50, 1500};
+// The garage camera looks past the turntable, so the model stands left of the details card.
+const MenuUIManager::View kGarageView{kGarageAt + glm::vec3(20, 11, -40), {13.3f, -19.3f, 0}, 45, 400};
 
-void garage(engine::Scene& scene, AssetSink& sink) {
+engine::Object* garage(engine::Scene& scene, AssetSink& sink) {
     engine::Object* root = place(scene, nullptr, "Garage", kGarageAt);
     MeshBuilder shed;
     shed.box({{0, -0.2f, 0}}, {60, 0.2f, 60}, palette::kConcrete);
@@ -34,7 +38,32 @@ void garage(engine::Scene& scene, AssetSink& sink) {
     for (float x : {-0.75f, 0.75f}) table.box({{x, 0.5f, 0}}, {0.15f, 0.2f, 25}, palette::kDark);
     engine::Object* roller = place(scene, root, "Roller", {0, 0, 0});
     addMesh(*roller, sink.mesh("world/menu/roller.glb", table.finish()), material);
-    camera(scene, root, "Garage Camera", {14, 6, -22}, {10, -30, 0});
+    roller->addComponent<TurntableSpin>();
+    return root;
+}
+
+// The built-in models of one kind on the turntable, under a parent of their own; the garage shows one at a time.
+std::vector<GarageModel> previews(engine::Scene& scene, engine::Object* roller, const std::vector<TrainLook>& looks,
+                                  bool locomotives, AssetSink& sink) {
+    engine::Object* parent = place(scene, roller, locomotives ? "Locomotive Models" : "Coach Models", {0, 0.5f, 0});
+    auto material = sink.material("materials/world/vertex-colour.material.json", glm::vec4(1));
+    std::vector<GarageModel> out;
+    for (const TrainLook& look : looks) {
+        if (!look.bundle.empty()) continue;
+        const std::string name = templateName(locomotives ? "locomotive" : "coach-set", look);
+        engine::Object* model = place(scene, parent, look.name);
+        addMesh(*model, sink.mesh("world/menu/" + name + ".glb", locomotives ? locomotiveBody(look) : coachBody(look)),
+                material);
+        out.push_back({model, look.name, look.kind + (locomotives ? "" : ", " + std::to_string(look.coaches) + " coaches")});
+    }
+    return out;
+}
+
+std::vector<std::string> downloadableNames(const std::vector<TrainLook>& looks) {
+    std::vector<std::string> names;
+    for (const TrainLook& look : looks)
+        if (!look.bundle.empty()) names.push_back(look.name);
+    return names;
 }
 
 // A train standing at the backdrop's platform: body meshes only, it never moves.
@@ -68,16 +97,53 @@ void parkedTrain(engine::Scene& scene, engine::Object* parent, const LineGeometr
 
 }  // namespace
 
-void buildMenuScene(engine::Scene& scene, const LineGeometry& backdrop, AssetSink& sink) {
+MenuLinks loadMenuLinks(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw SourceError(file.string(), 0, "cannot be read");
+    Json doc = Json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) throw SourceError(file.string(), 0, "is not a JSON object");
+    auto page = [&](const char* key) {
+        std::string url = doc.value(key, "");
+        if (!url.empty() && !engine::Device::isWebAddress(url))
+            throw SourceError(file.string(), 0, std::string(key) + " must be an http or https address");
+        return url;
+    };
+    return {page("moreApps"), page("privacyPolicy"), page("otherGame"), page("socialPage")};
+}
+
+void buildMenuScene(engine::Scene& scene, const LineGeometry& backdrop, const Fleet& fleet, const SoundClips& sounds,
+                    const MenuLinks& links, AssetSink& sink) {
     engine::Object* station = place(scene, nullptr, "Station Backdrop");
     buildLine(scene, backdrop, station);
     buildScenery(scene, backdrop, sink, "world/menu", station);
     parkedTrain(scene, station, backdrop, sink);
-    camera(scene, station, "Station Camera", {-8, 4, -60}, {4, 12, 0});
-    garage(scene, sink);
+    engine::Object* shed = garage(scene, sink);
+    engine::Object* roller = shed->findChild("Roller");
     buildLights(scene, sink, {0, 0, 0});
+    engine::Object* camera = place(scene, nullptr, "Menu Camera", kStationView.position,
+                                   glm::quat(glm::radians(kStationView.euler)));
+    camera->setTag("MainCamera");
+    camera->addComponent<engine::Camera>()->farClip = kStationView.farClip;
     // The first scene of a run carries the loading-screen data, which lives on for the whole run.
     place(scene, nullptr, "Loading Screen Data")->addComponent<LoadingScreenData>();
+
+    MenuHosts hosts;
+    hosts.camera = camera;
+    hosts.station = station;
+    hosts.garage = shed;
+    hosts.roller = roller;
+    hosts.mainView = kStationView;
+    hosts.garageView = kGarageView;
+    hosts.music = sounds.clip("menu-music");
+    hosts.tap = sounds.clip("button-tap");
+    hosts.links = links;
+    hosts.locomotives = previews(scene, roller, fleet.locomotives, true, sink);
+    hosts.coachSets = previews(scene, roller, fleet.coachSets, false, sink);
+    hosts.downloadableLocomotives = downloadableNames(fleet.locomotives);
+    hosts.downloadableCoachSets = downloadableNames(fleet.coachSets);
+    std::map<std::string, std::string> files;
+    buildMenuUi(scene, hosts, files);
+    for (auto& [path, text] : files) sink.text(path, text);
 }
 
 }  // namespace railcab::world

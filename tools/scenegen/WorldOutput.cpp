@@ -63,12 +63,13 @@ bool writeDrivingScene(const fs::path& route, const std::string& sceneName, int 
     return writeText(out / "scenes" / (sceneName + ".journeys.json"), result.journeys.dump(2) + "\n", error);
 }
 
-bool writeMenuScene(const fs::path& content, const fs::path& out, std::string& error) {
+bool writeMenuScene(const fs::path& content, const fs::path& out, const Fleet& fleet, const SoundClips& sounds,
+                    std::string& error) {
     LineDef line = loadRoute(content / "routes" / "menu-station.route");
     LineGeometry geometry(line);
     engine::Scene menu(nullptr, "menu", 0, true);
     AssetSink sink;
-    buildMenuScene(menu, geometry, sink);
+    buildMenuScene(menu, geometry, fleet, sounds, loadMenuLinks(content / "settings" / "outside-pages.json"), sink);
     if (!writeScene(menu, sink, out, error)) return false;
     return true;
 }
@@ -165,7 +166,7 @@ bool writeWorld(const std::string& contentDir, const std::string& outDir, const 
         if (!writeTrains(fleet, out, sounds, error)) return false;
         if (!writeRouteBundle(content / "routes" / "mtoa_route.route", out, sounds, error)) return false;
         if (!writeRouteScene(content / "routes" / "mtoa_route.route", out, fleet, sounds, error)) return false;
-        if (!writeMenuScene(content, out, error)) return false;
+        if (!writeMenuScene(content, out, fleet, sounds, error)) return false;
         if (!writeTrackYard(out, error)) return false;
     } catch (const SourceError& e) {
         error = e.what();
