@@ -7,6 +7,9 @@
 //   co_await engine::endOfFrame();       at the end of this frame, after rendering
 //   co_await engine::until([&]{ ... });  checked once per frame after update(); resumes when true
 // Start one with Behaviour::startRoutine(makeIt()); it runs to its first co_await inside that call.
+// GCC 12 destroys a temporary of a co_await expression twice: an until() whose condition captures anything
+// with a destructor (a shared_ptr, a string) must be awaited as a named local,
+//   auto ready = engine::until([request] { ... });  co_await ready;
 #include <coroutine>
 #include <exception>
 #include <functional>

@@ -49,13 +49,19 @@ void DownloadController::sendBundleRequest(const std::string& bundleName) {
     outcome_ = Outcome::Running;
     if (ContentSettings::baseAddress().empty())
         engine::Log::warning("Downloads: no content server is set (--content-server or the CONTENT_SERVER preference)");
-    auto request = engine::HttpRequest::postForm(p.requestApiURL, {{"category", p.category}, {"bundleName", bundleName}},
-                                                 ContentSettings::requestLimits());
-    startRoutine(CallbackRequestAPI(std::move(request)));
+    bundleRequest_ = engine::HttpRequest::postForm(p.requestApiURL, {{"category", p.category}, {"bundleName", bundleName}},
+                                                   ContentSettings::requestLimits());
+    startRoutine(CallbackRequestAPI(bundleRequest_));
+}
+
+bool DownloadController::requestPending() const {
+    // Polled here too: after the controller's routines were stopped nothing else would finish it.
+    return bundleRequest_ && !bundleRequest_->poll();
 }
 
 engine::Routine DownloadController::CallbackRequestAPI(std::shared_ptr<engine::HttpRequest> request) {
-    co_await engine::until([request] { return request->poll(); });
+    auto answered = engine::until([request] { return request->poll(); });  // named: see Routine.h
+    co_await answered;
     if (!request->succeeded()) {
         engine::Log::info(" Errors found " + request->error());
         interrupt();

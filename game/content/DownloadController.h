@@ -47,6 +47,11 @@ public:
     enum class Outcome { None, Running, Saved, Interrupted };
     Outcome lastOutcome() const { return outcome_; }
 
+    // True while the latest bundle request still awaits its answer. The idle flag turns false only when
+    // the transfer starts, so a second press in the meantime would start a second download on the same
+    // controller, its labels and its button; the controllers refuse it as busy instead.
+    bool requestPending() const;
+
 protected:
     // References to the controller's own fields that hold the protocol state.
     struct ProtocolState {
@@ -96,4 +101,5 @@ protected:
 
 private:
     Outcome outcome_ = Outcome::None;
+    std::shared_ptr<engine::HttpRequest> bundleRequest_;
 };

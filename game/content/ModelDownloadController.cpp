@@ -159,7 +159,7 @@ void ModelDownloadController::startDownload(const std::string& bundleName) {
         warn("Check your internet connection");
         return;
     }
-    if (!downloadOn) {
+    if (!downloadOn || requestPending()) {
         warn("Other download in progress");
         return;
     }

@@ -44,7 +44,7 @@ void RouteBundleController::setButtonClickable(bool clickable) {
 }
 
 void RouteBundleController::RouteDownloader(const std::string& bundleName) {
-    if (!downloadOnRoute) return;
+    if (!downloadOnRoute || requestPending()) return;
     JrnyNo = Pref::get(Keys::SELECTED_JOURNEY);
     engine::Log::info("journey value..." + std::to_string(Pref::get(Keys::routeDownloaded(JrnyNo))));
     if (BundleCache::holds(BundleCache::kRouteFolder, bundleName)) {

@@ -225,7 +225,14 @@ TEST_F(ModelDownloadControllerTest, APressThatCannotStartWarnsForHalfASecond) {
     serverAt(*k, server.url(""));
     press(loco.download[1]);
     l->EngineDownloader("wdp_engine");
-    ASSERT_TRUE(runUntil([&] { return !l->downloadOn; }, 5));
+    press(loco.download[0]);
+    l->EngineDownloader("wdm3a_engine");  // while the first one's bundle request awaits its answer
+    EXPECT_EQ(warningText->text, "Other download in progress");
+    EXPECT_TRUE(loco.download[0]->interactable);
+    runFor(0.55f);  // the warning goes again; the first download waits its 2 s before the transfer
+    EXPECT_FALSE(warning->activeSelf());
+    ASSERT_FALSE(l->downloadOn);
+    EXPECT_EQ(server.requests().size(), 1u) << "one bundle request";
     press(loco.download[0]);
     l->EngineDownloader("wdm3a_engine");
     EXPECT_TRUE(warning->activeSelf());

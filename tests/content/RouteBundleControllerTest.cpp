@@ -183,6 +183,8 @@ TEST_F(RouteBundleControllerTest, ASecondPressWhileBusyChangesNothing) {
     HeldFile held;
     serverAt(held.server.url(""));
     route->RouteDownloader("mtoa_route");
+    Pref::set(Keys::SELECTED_JOURNEY, 11);
+    route->RouteDownloader("mtoa_route");  // while the bundle request still awaits its answer
     ASSERT_TRUE(runUntil([&] { return held.fileRequested.load(); }, 5));
     Pref::set(Keys::SELECTED_JOURNEY, 12);
     route->RouteDownloader("mtoa_route");
