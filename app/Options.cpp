@@ -62,6 +62,12 @@ const std::map<std::string, OptionSpec>& specs() {
                     parseNumber(v.substr(x + 1), o.windowHeight) && o.windowWidth >= 320 && o.windowHeight >= 200 &&
                     o.windowWidth <= 7680 && o.windowHeight <= 4320;
          }}},
+        {"--quality", {true, [](Options& o, const std::string& v) {
+             int n = 0;
+             if (!parseNumber(v, n) || n < 1 || n > 3) return false;
+             o.quality = n;
+             return true;
+         }}},
         {"--log-level", {true, [](Options& o, const std::string& v) { return engine::Log::parseLevel(v, o.logLevel); }}},
         {"--download", {2, [](Options& o, const std::string& v) {
              std::size_t space = v.find(' ');
@@ -144,6 +150,8 @@ std::string usage() {
   --window WxH          size of the window, or of a headless run's screenshot, in px (default 1280x720)
   --input SCRIPT        press keys at given frames: "P@10 W@20-300" taps P in frame 10, holds W from 20 to 300;
                         "Tap:Pause_Button@400" taps the UI element "Pause Button" in frame 400
+  --quality N           graphics quality 1 (low), 2 (medium) or 3 (high) for this run (default: the one
+                        chosen in the settings, else the renderer's own: low on a software renderer)
   --time T              time of day of the level: day, cloudy, night or auto (stored as the menu stores it)
   --help                show this text
 )";

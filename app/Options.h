@@ -30,6 +30,7 @@ struct Options {
     ScriptedInput input;            // scripted key presses; empty: none
     std::string timeOfDay;          // "DAY", "CLOUDY", "NIGHT" or "AUTO" for the level; empty: the stored choice
     int windowWidth = 1280, windowHeight = 720;  // px, of the window (or the headless screenshot)
+    std::optional<int> quality;     // 1 low, 2 medium, 3 high; unset: the stored choice or the renderer's own
 };
 
 // Parses the arguments after the program name; "--name value" and "--name=value" both work. False with

@@ -13,6 +13,7 @@
 #include "app/FlyCamera.h"
 #include "app/Options.h"
 #include "app/PlayerSetup.h"
+#include "app/QualityChoice.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Log.h"
@@ -82,6 +83,7 @@ struct Services {
     UiService ui;
     std::unique_ptr<AudioService> audio;
     HttpService http;
+    QualityPreference quality;  // before the commit, to see the frame's writes
     PreferenceService preferences;
     std::unique_ptr<HouseAdNetwork> adverts;
     std::unique_ptr<LocalPlayerService> players;
@@ -103,7 +105,7 @@ bool openWindow(Services& services, const Options& o, std::string& error) {
     settings.headless = o.headless;  // an offscreen window, only to take the screenshot
     settings.width = o.windowWidth;
     settings.height = o.windowHeight;
-    settings.qualityLevel = Device::qualityLevel();
+    settings.qualityLevel = QualityChoice::startLevel(o.quality);
     auto render = std::make_unique<RenderService>();
     if (!render->open(settings, error)) {
         error = "cannot open a window: " + error + (o.headless ? "" : " (--headless runs without one)");
@@ -113,6 +115,7 @@ bool openWindow(Services& services, const Options& o, std::string& error) {
     services.input.enableControllers();
     services.ui.attachTo(*render, kUiOverlayOrder);
     RenderService* r = render.get();
+    Device::setQualityLevel(r->qualityLevel());
     services.qualityListener = Device::onQualityChanged([r](int level) { r->setQualityLevel(level); });
     services.render = std::move(render);
     return true;
@@ -135,6 +138,7 @@ bool addServices(Runtime& runtime, Services& services, const Options& o, AssetDa
     services.audio = std::make_unique<AudioService>(o.headless ? AudioService::Output::Silent : AudioService::Output::Device);
     runtime.addService(services.audio.get());
     runtime.addService(&services.http);
+    runtime.addService(&services.quality);
     runtime.addService(&services.preferences);
     return true;
 }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,13 @@ bool parse(int argc, char** argv, Args& a) {
     return argc % 2 == 1 && a.seconds > 0;
 }
 
+// s of CPU time used so far by the whole process (every driver thread too) or by the calling thread.
+double cpuSeconds(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 double percentile(std::vector<double> values, double p) {
@@ -74,17 +82,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "driving_window_bench: cannot open a window: %s\n", error.c_str());
         return 1;
     }
+    const double windowMemory = bench::residentMegabytes();
     render.addEventListener([&session](const SDL_Event& e) { session.input.handleEvent(e); });
     render.addOverlay(100, [&session](int w, int h) { session.ui.drawOverlay(w, h); });
     session.addService(render);
     session.addStandardServices();
     if (!session.load()) return 1;
+    const double loadedMemory = bench::residentMegabytes();
 
     engine::Runtime& rt = session.runtime;
     const float frame = 1.0f / 60;  // s of game time per frame
     rt.frame(frame);
     glFinish();
     const double firstFrame = since(processStart);
+    const double firstFrameMemory = bench::residentMegabytes();
     Clock::time_point t = Clock::now();
     rt.frame(frame);
     glFinish();
@@ -97,6 +108,7 @@ int main(int argc, char** argv) {
     times.reserve(std::size_t(frames));
     double resident[4] = {};
     const Clock::time_point start = Clock::now();
+    const double processCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID), mainCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (long i = 0; i < frames; ++i) {
         t = Clock::now();
         if (i + 1 == frames && !args.screenshot.empty()) render.requestScreenshot(args.screenshot);
@@ -106,6 +118,8 @@ int main(int argc, char** argv) {
             resident[std::min<long>(3, (i + 1) * 4 / (frames + 1))] = bench::residentMegabytes();
     }
     const double wall = since(start);
+    const double processCpuMs = 1000 * (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpu) / double(frames);
+    const double mainCpuMs = 1000 * (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainCpu) / double(frames);
 
     const engine::RenderStats& stats = render.stats();
     std::printf("journey %d in a %d x %d window, %s, quality %d, %.0f s of game time in %ld frames, %.0f u driven\n",
@@ -117,7 +131,12 @@ int main(int argc, char** argv) {
     std::printf("  frames per second        %8.1f (mean over the drive)\n", double(frames) / wall);
     std::printf("  frame time               %8.1f ms median, %.1f ms 95th percentile, %.1f ms slowest\n",
                 percentile(times, 0.5), percentile(times, 0.95), *std::max_element(times.begin(), times.end()));
-    std::printf("  memory held              %8.1f MB after a quarter, %.1f, %.1f, %.1f at the end\n", resident[0],
+    // What the frame costs whatever else the machine runs: the driver's threads wait for cores on a busy machine.
+    std::printf("  CPU per frame            %8.1f ms in all threads, %.1f ms in the main thread\n", processCpuMs,
+                mainCpuMs);
+    std::printf("  memory held              %8.1f MB with the window open, %.1f with the scene loaded, %.1f after the "
+                "first frame\n", windowMemory, loadedMemory, firstFrameMemory);
+    std::printf("                           %8.1f MB after a quarter, %.1f, %.1f, %.1f at the end\n", resident[0],
                 resident[1], resident[2], resident[3]);
     std::printf("  peak memory (max RSS)    %8.1f MB\n", bench::peakMegabytes());
     std::printf("  last frame               %8d triangles, %d draws, %d shadow draws, %d renderers seen, %d culled\n",

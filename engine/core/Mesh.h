@@ -15,6 +15,8 @@ struct Bounds {
     Vec3 max{0};
     Vec3 center() const { return (min + max) * 0.5f; }
     Vec3 size() const { return max - min; }
+    // u from `p` to the nearest point of the box; 0 inside it.
+    float distanceTo(const Vec3& p) const { return glm::length(glm::max(glm::max(min - p, p - max), Vec3(0))); }
 };
 
 // Hears every markChanged() of the meshes it observes (engine systems that would otherwise poll version()).

@@ -1,5 +1,7 @@
 #include "engine/render/GpuCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace engine {
@@ -51,6 +53,7 @@ const GpuMesh* GpuCache::mesh(const Mesh& mesh) {
     }
     if (it == meshes_.end()) it = meshes_.emplace(&mesh, MeshEntry{ownerOf(mesh), 0, {}}).first;
     MeshEntry& e = it->second;
+    e.lastUsed = frame_;
     if (e.version != mesh.version()) {
         upload(mesh, e.gpu);
         e.version = mesh.version();
@@ -58,23 +61,52 @@ const GpuMesh* GpuCache::mesh(const Mesh& mesh) {
     return e.gpu.indexCount > 0 ? &e.gpu : nullptr;
 }
 
-// Interleaved position, normal, uv and colour; missing normals point up, missing colours are white.
+namespace {
+
+// A unit normal in GL_INT_2_10_10_10_REV: x in the low ten bits, then y, then z.
+std::uint32_t packNormal(Vec3 n) {
+    auto bits = [](float v) { return std::uint32_t(int(std::lround(std::clamp(v, -1.f, 1.f) * 511.f)) & 0x3ff); };
+    return bits(n.x) | bits(n.y) << 10 | bits(n.z) << 20;
+}
+
+std::uint16_t unorm16(float v) { return std::uint16_t(std::lround(std::clamp(v, 0.f, 1.f) * 65535.f)); }
+
+template <class T>
+void put(std::vector<std::uint8_t>& out, const T& value) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+    out.insert(out.end(), bytes, bytes + sizeof(T));
+}
+
+}  // namespace
+
+// Interleaved position (3 floats), normal (packed in 4 bytes), uv (2 floats) and, only when the mesh has
+// colours, colour (4 unsigned shorts): 24 or 32 bytes a vertex. Missing normals point up; a mesh without
+// colours reads the constant white the renderer sets for that attribute. Triangles with an index out of range
+// become empty ones, so index stretches (levels of detail) keep their places.
 void GpuCache::upload(const Mesh& mesh, GpuMesh& gpu) {
-    std::size_t n = mesh.positions.size();
-    std::vector<float> data;
-    data.reserve(n * 12);
+    const std::size_t n = mesh.positions.size();
+    const bool coloured = !mesh.colors.empty();
+    const GLsizei stride = coloured ? 32 : 24;
+    std::vector<std::uint8_t>& data = staging_;
+    data.clear();
+    data.reserve(n * std::size_t(stride));
     for (std::size_t i = 0; i < n; ++i) {
-        Vec3 p = mesh.positions[i];
-        Vec3 nrm = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
-        Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0);
+        put(data, mesh.positions[i]);
+        put(data, packNormal(i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0)));
+        put(data, i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0));
+        if (!coloured) continue;
         Vec4 c = i < mesh.colors.size() ? mesh.colors[i] : Vec4(1);
-        data.insert(data.end(), {p.x, p.y, p.z, nrm.x, nrm.y, nrm.z, uv.x, uv.y, c.x, c.y, c.z, c.w});
+        for (int k = 0; k < 4; ++k) put(data, unorm16(c[k]));
     }
-    std::vector<std::uint32_t> indices;
+    std::vector<std::uint32_t>& indices = stagingIndices_;
+    indices.clear();
     indices.reserve(mesh.indices.size());
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         std::uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
-        if (a < n && b < n && c < n) indices.insert(indices.end(), {a, b, c});  // skip broken triangles
+        if (a < n && b < n && c < n)
+            indices.insert(indices.end(), {a, b, c});
+        else
+            indices.insert(indices.end(), {0, 0, 0});
     }
     if (!gpu.vao) {
         glGenVertexArrays(1, &gpu.vao);
@@ -83,17 +115,21 @@ void GpuCache::upload(const Mesh& mesh, GpuMesh& gpu) {
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size()), data.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
-    const GLsizei stride = 12 * sizeof(float);
-    const int sizes[4] = {3, 3, 2, 4};
-    std::size_t offset = 0;
-    for (GLuint attr = 0; attr < 4; ++attr) {
-        glEnableVertexAttribArray(attr);
-        glVertexAttribPointer(attr, sizes[attr], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
-        offset += std::size_t(sizes[attr]) * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(16));
+    if (coloured) {
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_SHORT, GL_TRUE, stride, reinterpret_cast<void*>(24));
+    } else {
+        glDisableVertexAttribArray(3);
     }
     // Locations 4..10 carry per-instance matrices; the renderer points them at its instance buffer per draw.
     for (GLuint attr = 4; attr <= 10; ++attr) {
@@ -102,6 +138,10 @@ void GpuCache::upload(const Mesh& mesh, GpuMesh& gpu) {
     }
     glBindVertexArray(0);
     gpu.indexCount = GLsizei(indices.size());
+    gpu.bytes = data.size() + indices.size() * sizeof(std::uint32_t);
+    // Staging grows to the largest mesh seen; a very large one should not stay held.
+    if (data.capacity() > kStagingKept) std::vector<std::uint8_t>().swap(data);
+    if (indices.capacity() * sizeof(std::uint32_t) > kStagingKept) std::vector<std::uint32_t>().swap(indices);
 }
 
 GLuint GpuCache::whiteTexture() {
@@ -163,9 +203,15 @@ GLuint GpuCache::cubeMap(const std::array<std::shared_ptr<Texture>, 6>& faces) {
     return e.id;
 }
 
+std::size_t GpuCache::meshBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, e] : meshes_) bytes += e.gpu.bytes;
+    return bytes;
+}
+
 void GpuCache::collect() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (it->second.owner.expired()) {
+        if (it->second.owner.expired() || frame_ - it->second.lastUsed > evictAfter_) {
             release(it->second.gpu);
             it = meshes_.erase(it);
         } else {

@@ -1,10 +1,13 @@
 #pragma once
 // GPU copies of meshes and textures, made on first use and remade when the asset's version() changes.
-// Entries are keyed by the asset and dropped once the asset itself is gone. Needs a current GL context.
+// Entries are keyed by the asset and dropped once the asset itself is gone; a mesh copy is also dropped when
+// nothing drew it for a while (its CPU mesh stays, so it is made again when it comes back into view).
+// Needs a current GL context.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -16,6 +19,7 @@ namespace engine {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    std::size_t bytes = 0;  // of its vertex and index buffers
 };
 
 class GpuCache {
@@ -33,14 +37,23 @@ public:
     GLuint cubeMap(const std::array<std::shared_ptr<Texture>, 6>& faces);
     GLuint whiteTexture();
 
-    // Frees the GPU copies of assets that no longer exist.
+    // Counts frames for the eviction of unseen meshes; call once a frame.
+    void nextFrame() { ++frame_; }
+    // Frees the GPU copies of assets that no longer exist and of meshes unused for more than
+    // evictAfter() frames.
     void collect();
+    long evictAfter() const { return evictAfter_; }
+    void setEvictAfter(long frames) { evictAfter_ = frames; }
+
+    std::size_t meshCount() const { return meshes_.size(); }
+    std::size_t meshBytes() const;
 
 private:
     struct MeshEntry {
         std::weak_ptr<const Asset> owner;
         std::uint64_t version = 0;
         GpuMesh gpu;
+        long lastUsed = 0;  // frame
     };
     struct TextureEntry {
         std::weak_ptr<const Asset> owner;
@@ -54,6 +67,11 @@ private:
     std::unordered_map<const Texture*, TextureEntry> textures_;
     std::unordered_map<const Texture*, TextureEntry> cubes_;
     GLuint white_ = 0;
+    long frame_ = 0;
+    long evictAfter_ = 600;  // frames: ten seconds at 60 frames a second
+    static constexpr std::size_t kStagingKept = 1 << 20;  // bytes
+    std::vector<std::uint8_t> staging_;  // an upload's vertices, kept between uploads
+    std::vector<std::uint32_t> stagingIndices_;
 };
 
 }  // namespace engine

@@ -14,6 +14,15 @@ void MeshRenderer::setMaterial(std::shared_ptr<Material> m) {
         materials.front() = std::move(m);
 }
 
+const MeshLod* MeshRenderer::lodAt(float distance) const {
+    const MeshLod* chosen = nullptr;
+    for (const MeshLod& lod : lods) {
+        if (distance < lod.distance) break;
+        chosen = &lod;
+    }
+    return chosen;
+}
+
 Mesh* MeshRenderer::mesh() {
     if (!filter_) filter_ = object().getComponent<MeshFilter>();
     return filter_ ? filter_->mesh.get() : nullptr;

@@ -12,11 +12,25 @@ namespace engine {
 
 class MeshFilter;
 
+// A level of detail: from `distance` on (u from the camera to the nearest point of the renderer's bounds,
+// before the quality level's scale) the renderer draws only the mesh's indices [firstIndex, firstIndex +
+// indexCount), a simpler shape its mesh holds in one stretch; an empty stretch draws nothing at all.
+struct MeshLod {
+    float distance = 0;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+
 class MeshRenderer : public RenderComponent {
 public:
     std::vector<std::shared_ptr<Material>> materials;
     bool castShadows = true;
     bool receiveShadows = true;
+    std::vector<MeshLod> lods;  // by rising distance; none: the whole mesh at every distance
+
+    // The level of detail at `distance` (u): the last one whose distance it reaches, or nullptr for the whole
+    // mesh.
+    const MeshLod* lodAt(float distance) const;
 
     // The first material, or nullptr.
     Material* material() const { return materials.empty() ? nullptr : materials.front().get(); }

@@ -12,18 +12,6 @@
 #include "engine/render/RenderWorld.h"
 
 namespace engine {
-namespace {
-
-QualitySettings qualityFor(int level) {
-    switch (level) {
-        case 0: return {0.75f, 0, 0, 0.6f};
-        case 1: return {0.85f, 1024, 100, 0.8f};
-        default: return {1.0f, 2048, 150, 1.0f};
-    }
-}
-
-}  // namespace
-
 RenderService::~RenderService() { close(); }
 
 bool RenderService::open(const WindowSettings& settings, std::string& error) {
@@ -70,9 +58,12 @@ bool RenderService::open(const WindowSettings& settings, std::string& error) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     antialiasing_ = std::clamp(settings.antialiasing, 0, int(maxSamples));
     setVSync(settings.vsync && !headless_);
-    setQualityLevel(settings.qualityLevel);
-    Log::info(std::string("Renderer: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    software_ = isSoftwareRenderer(rendererName);
+    const bool automatic = settings.qualityLevel == WindowSettings::kAutomaticQuality;
+    setQualityLevel(automatic ? defaultQualityLevel(software_) : settings.qualityLevel);
+    Log::info(std::string("Renderer: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " + rendererName +
+              ", quality " + std::to_string(quality_) + (automatic ? " (the renderer's default)" : ""));
     frameStart_ = SDL_GetPerformanceCounter();
     return true;
 }
@@ -198,7 +189,7 @@ void RenderService::render(Runtime& runtime) {
     // (scaled up, or resolved) into the frame. A multisampled copy cannot scale, so smoothing needs full size.
     float scale = renderer_->quality().resolutionScale;
     bool scaled = scale < 0.999f;
-    int samples = !scaled && quality_ == kQualityLevels - 1 ? antialiasing_ : 0;
+    int samples = !scaled && renderer_->quality().multisample ? antialiasing_ : 0;
     bool separate = scaled || samples > 0;
     if (separate)
         resize(scene_, std::max(1, int(float(width_) * scale)), std::max(1, int(float(height_) * scale)), samples);
@@ -281,7 +272,7 @@ bool RenderService::saveScreenshot(const std::string& path, std::string& error) 
 
 void RenderService::setQualityLevel(int level) {
     quality_ = std::clamp(level, 0, kQualityLevels - 1);
-    if (renderer_) renderer_->setQuality(qualityFor(quality_));
+    if (renderer_) renderer_->setQuality(QualitySettings::forLevel(quality_));
 }
 
 void RenderService::setVSync(bool on) {

@@ -32,13 +32,14 @@ struct WindowSettings {
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;
-    int qualityLevel = 2;   // 0..2
+    static constexpr int kAutomaticQuality = -1;
+    int qualityLevel = 2;   // 0..2, or kAutomaticQuality: the renderer's default (low on a software renderer)
     int antialiasing = 4;   // samples per pixel of the 3D scene at the highest quality level; 0 = off
 };
 
 class RenderService : public Service {
 public:
-    static constexpr int kQualityLevels = 3;
+    static constexpr int kQualityLevels = QualitySettings::kLevels;
     using EventListener = std::function<void(const SDL_Event&)>;
     using Overlay = std::function<void(int width, int height)>;  // drawable size in px
 
@@ -78,10 +79,11 @@ public:
     int drawableWidth() const { return width_; }
     int drawableHeight() const { return height_; }
 
-    // 0: low (75 % resolution, no shadows, 60 % draw distance), 1: medium, 2: high (multisampled).
-    // Clamped to 0..2.
+    // 0 low, 1 medium, 2 high (engine/render/RenderQuality.h); clamped to 0..2.
     void setQualityLevel(int level);
     int qualityLevel() const { return quality_; }
+    // True when the driver draws on the CPU (known once open).
+    bool softwareRenderer() const { return software_; }
     void setVSync(bool on);
     bool vsync() const { return vsync_; }
     // Frames per second to hold in windowed runs; 0 or less = no limit.
@@ -122,6 +124,7 @@ private:
     bool vsync_ = true;
     bool fullscreen_ = false;
     int quality_ = 2;
+    bool software_ = false;
     int antialiasing_ = 0;  // samples, 0 = off
     int targetFrameRate_ = 0;
     int width_ = 0, height_ = 0;

@@ -54,7 +54,35 @@ struct Renderer::DrawItem {
     const MeshRenderer* renderer;  // its cached matrices
     float distance;  // u from the camera, for ordering
     int queue;
+    GLuint firstIndex;  // the stretch of the mesh's indices drawn: all of them, or a level of detail's
+    GLsizei indexCount;
+
+    bool sameShape(const DrawItem& o) const {
+        return mesh == o.mesh && firstIndex == o.firstIndex && indexCount == o.indexCount;
+    }
+    bool shapeBefore(const DrawItem& o) const {
+        if (mesh != o.mesh) return mesh < o.mesh;
+        return firstIndex != o.firstIndex ? firstIndex < o.firstIndex : indexCount < o.indexCount;
+    }
 };
+
+namespace {
+
+// The stretch of indices `r` draws from `eye` at `lodScale`; an empty one when its level of detail drops it.
+void pickShape(MeshRenderer& r, const GpuMesh& gpu, const Vec3& eye, float lodScale, GLuint& first, GLsizei& count,
+               bool& simplified) {
+    first = 0;
+    count = gpu.indexCount;
+    simplified = false;
+    if (r.lods.empty()) return;
+    const MeshLod* lod = r.lodAt(r.worldBounds().distanceTo(eye) / std::max(lodScale, 0.01f));
+    if (!lod) return;
+    simplified = true;
+    first = std::min<GLuint>(lod->firstIndex, GLuint(gpu.indexCount));
+    count = std::min<GLsizei>(GLsizei(lod->indexCount), gpu.indexCount - GLsizei(first));
+}
+
+}  // namespace
 
 Renderer::Renderer() {
     defaultMaterial_ = std::make_shared<Material>();
@@ -79,7 +107,12 @@ bool Renderer::init(std::string& error) {
         const char* fs;
         const char* name;
     };
-    for (const Build& b : {Build{surface_, shaders::kSurfaceVertex, shaders::kSurfaceFragment, "surface"},
+    const std::string surfaceVertex = shaders::surfaceSource(shaders::kSurfaceVertex, false);
+    const std::string surfaceFragment = shaders::surfaceSource(shaders::kSurfaceFragment, false);
+    const std::string litVertex = shaders::surfaceSource(shaders::kSurfaceVertex, true);
+    const std::string litFragment = shaders::surfaceSource(shaders::kSurfaceFragment, true);
+    for (const Build& b : {Build{surface_, surfaceVertex.c_str(), surfaceFragment.c_str(), "surface"},
+                           Build{surfaceVertexLit_, litVertex.c_str(), litFragment.c_str(), "vertex-lit surface"},
                            Build{shadow_, shaders::kShadowVertex, shaders::kShadowFragment, "shadow"},
                            Build{sky_, shaders::kSkyVertex, shaders::kSkyFragment, "sky"},
                            Build{particle_, shaders::kParticleVertex, shaders::kParticleFragment, "particle"}}) {
@@ -89,11 +122,12 @@ bool Renderer::init(std::string& error) {
             return false;
         }
     }
-    locShadows_ = surface_.location("u_shadows");
     glGenBuffers(1, &instanceVbo_);
-    surface_.use();
-    surface_.set("u_texture", 0);
-    surface_.set("u_shadowMap", kShadowUnit);
+    for (ShaderProgram* p : {&surface_, &surfaceVertexLit_}) {
+        p->use();
+        p->set("u_texture", 0);
+        p->set("u_shadowMap", kShadowUnit);
+    }
     sky_.use();
     sky_.set("u_cubeMap", kCubeUnit);
     glGenVertexArrays(1, &emptyVao_);
@@ -114,7 +148,10 @@ bool Renderer::init(std::string& error) {
 
 void Renderer::beginFrame() {
     stats_ = {};
+    cache_.nextFrame();
     if (++frames_ % 300 == 0) cache_.collect();
+    // Meshes without colours read this constant for their colour attribute.
+    glVertexAttrib4f(3, 1, 1, 1, 1);
 }
 
 // Per-instance data: the model matrix (16 floats) and the normal matrix (9 floats) of each renderer.
@@ -135,7 +172,8 @@ void Renderer::uploadInstances(const std::vector<DrawItem>& items) {
 }
 
 // Draws `count` instances of a mesh whose per-instance data starts at instance `first` of the upload.
-void Renderer::drawInstances(const GpuMesh& mesh, std::size_t first, GLsizei count) {
+void Renderer::drawInstances(const DrawItem& item, std::size_t first, GLsizei count) {
+    const GpuMesh& mesh = *item.mesh;
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const std::size_t base = first * kInstanceFloats * sizeof(float);
@@ -146,11 +184,15 @@ void Renderer::drawInstances(const GpuMesh& mesh, std::size_t first, GLsizei cou
     for (GLuint column = 0; column < 3; ++column)
         glVertexAttribPointer(8 + column, 3, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + (16 + column * 3) * sizeof(float)));
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    glDrawElementsInstanced(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(std::size_t(item.firstIndex) * sizeof(GLuint)), count);
 }
 
+float Renderer::drawDistance(float farClip) const { return std::min(farClip, quality_.drawDistance); }
+
 Renderer::Environment Renderer::environment(const std::vector<RenderWorld*>& worlds, RenderSettings* settings,
-                                            const Vec3& eye, const Frustum& frustum) {
+                                            const Vec3& eye, const Frustum& frustum, float drawDistance,
+                                            bool shortened) {
     const RenderSettings defaults;  // a scene without settings looks like a fresh one
     const RenderSettings& s = settings ? *settings : defaults;
     Environment env;
@@ -160,6 +202,13 @@ Renderer::Environment Renderer::environment(const std::vector<RenderWorld*>& wor
     env.ambientEquator = flat ? env.ambientSky : toLinear(s.ambientEquatorColor) * ambientScale;
     env.ambientGround = flat ? env.ambientSky : toLinear(s.ambientGroundColor) * ambientScale;
     if (s.fog) env.fog = Vec4(float(int(s.fogMode) + 1), s.fogStart, s.fogEnd, s.fogDensity);
+    // Drawing less far than the camera would: linear fog (or, without any, fog from 60 % of the way) ends
+    // where the drawing does, so the far edge melts into the sky.
+    const bool linear = !s.fog || s.fogMode == FogMode::Linear;
+    if (shortened && linear && (!s.fog || s.fogEnd > drawDistance)) {
+        float start = s.fog ? s.fogStart * drawDistance / std::max(s.fogEnd, 1e-3f) : drawDistance * 0.6f;
+        env.fog = Vec4(1, start, drawDistance, s.fogDensity);
+    }
     env.fogColor = toLinear(s.fogColor);
     env.sky = s.skybox && s.skybox->shader == ShaderKind::Skybox ? s.skybox.get() : defaultSky_.get();
 
@@ -244,8 +293,11 @@ void Renderer::drawSky(const Camera& camera, const Environment& env, float aspec
     sky_.set("u_moonColor", env.moonColor);
     sky_.set("u_fogOn", env.fog.x > 0 ? 1 : 0);
     sky_.set("u_fogColor", env.fogColor);
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, behind everything already drawn: only the uncovered pixels run this shader.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
@@ -289,6 +341,7 @@ void Renderer::renderShadowMap(const std::vector<RenderWorld*>& worlds, const En
     Mat4 proj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - radius - behind,
                            -c.z + radius);
     Mat4 lightViewProj = proj * lightView;
+    const Vec3 eye = camera.object().position();
     shadowMatrix = lightViewProj;
     Frustum lightFrustum(lightViewProj);
 
@@ -310,17 +363,22 @@ void Renderer::renderShadowMap(const std::vector<RenderWorld*>& worlds, const En
             const Material* m = r.material();
             if (!mesh || (m && (m->shader == ShaderKind::Transparent || m->shader == ShaderKind::Skybox))) return;
             if (!lightFrustum.intersects(r.worldBounds())) return;
-            if (const GpuMesh* gpu = cache_.mesh(*mesh)) casters.push_back({gpu, m, &r, 0, 0});
+            const GpuMesh* gpu = cache_.mesh(*mesh);
+            if (!gpu) return;
+            DrawItem item{gpu, m, &r, 0, 0, 0, 0};
+            bool simplified = false;
+            pickShape(r, *gpu, eye, quality_.lodDistanceScale, item.firstIndex, item.indexCount, simplified);
+            if (item.indexCount > 0) casters.push_back(item);
         });
     }
-    std::sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    std::sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) { return a.shapeBefore(b); });
     shadow_.use();
     shadow_.set("u_lightViewProj", lightViewProj);
     uploadInstances(casters);
     for (std::size_t i = 0; i < casters.size();) {
         std::size_t end = i + 1;
-        while (end < casters.size() && casters[end].mesh == casters[i].mesh) ++end;
-        drawInstances(*casters[i].mesh, i, GLsizei(end - i));
+        while (end < casters.size() && casters[end].sameShape(casters[i])) ++end;
+        drawInstances(casters[i], i, GLsizei(end - i));
         ++stats_.shadowDrawCalls;
         i = end;
     }
@@ -329,6 +387,7 @@ void Renderer::renderShadowMap(const std::vector<RenderWorld*>& worlds, const En
 
 void Renderer::bindSurfaceEnvironment(const Environment& env, const Vec3& eye, const Mat4& viewProj,
                                       const Mat4& shadowMatrix) {
+    ShaderProgram& surface_ = surface();
     surface_.use();
     surface_.set("u_viewProj", viewProj);
     surface_.set("u_shadowMatrix", shadowMatrix);
@@ -353,13 +412,16 @@ void Renderer::bindSurfaceEnvironment(const Environment& env, const Vec3& eye, c
 }
 
 void Renderer::bindMaterial(const Material& m) {
+    ShaderProgram& surface_ = surface();
     Vec3 base = toLinear(m.color);
     surface_.set("u_color", Vec4(base, m.color.a));
     Vec3 emission = m.emissionEnabled() ? toLinear(m.emissionColor) * m.emissionIntensity : Vec3(0);
     surface_.set("u_emission", emission);
     surface_.set("u_lit", m.shader == ShaderKind::Unlit ? 0 : 1);
     surface_.set("u_uvTransform", Vec4(m.textureScale, m.textureOffset));
-    glBindTexture(GL_TEXTURE_2D, cache_.texture(m.texture.get()));
+    const Texture* texture = m.texture.get();
+    surface_.set("u_textured", texture && texture->width() > 0 && texture->height() > 0 ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, cache_.texture(texture));
 }
 
 // Draws a sorted run of items whose instances start at `first` in the upload, one instanced draw for each
@@ -375,16 +437,16 @@ void Renderer::drawItems(const std::vector<DrawItem>& items, std::size_t first, 
         }
         int receives = shadows && item.renderer->receiveShadows ? 1 : 0;
         if (receives != receiving) {
-            glUniform1i(locShadows_, receives);
+            surface().set("u_shadows", receives);
             receiving = receives;
         }
         std::size_t end = i + 1;
-        while (end < items.size() && items[end].mesh == item.mesh && items[end].material == item.material &&
+        while (end < items.size() && items[end].sameShape(item) && items[end].material == item.material &&
                items[end].renderer->receiveShadows == item.renderer->receiveShadows)
             ++end;
-        drawInstances(*item.mesh, first + i, GLsizei(end - i));
+        drawInstances(item, first + i, GLsizei(end - i));
         ++stats_.drawCalls;
-        stats_.triangles += item.mesh->indexCount / 3 * int(end - i);
+        stats_.triangles += item.indexCount / 3 * int(end - i);
         i = end;
     }
 }
@@ -430,16 +492,20 @@ void Renderer::renderCamera(Camera& camera, const std::vector<RenderWorld*>& wor
     glm::ivec4 rect = camera.pixelRect(width, height);
     if (rect.z <= 0 || rect.w <= 0) return;
     float aspect = float(rect.z) / float(rect.w);
-    float farPlane = camera.farClip * std::max(quality_.drawDistanceScale, 0.01f);
+    const float farPlane = std::max(drawDistance(camera.farClip), camera.nearClip * 2);
+    const bool shortened = farPlane < camera.farClip;
     Mat4 view = camera.viewMatrix();
     Mat4 viewProj = camera.projectionMatrix(aspect, farPlane) * view;
     Frustum frustum(viewProj);
     Vec3 eye = camera.object().position();
     Vec3 forward = camera.object().forward();
-    Environment env = environment(worlds, settings, eye, frustum);
+    Environment env = environment(worlds, settings, eye, frustum, farPlane, shortened);
 
     // Collect what the camera sees before touching GL state, so the shadow pass can follow.
-    std::vector<DrawItem> opaque, transparent;
+    std::vector<DrawItem>& opaque = opaque_;
+    std::vector<DrawItem>& transparent = transparent_;
+    opaque.clear();
+    transparent.clear();
     for (RenderWorld* w : worlds) {
         w->renderers.forEach(w->scene(), [&](MeshRenderer& r) {
             Mesh* mesh = r.mesh();
@@ -454,7 +520,11 @@ void Renderer::renderCamera(Camera& camera, const std::vector<RenderWorld*>& wor
             if (!gpu) return;
             const Material* m = r.material() ? r.material() : defaultMaterial_.get();
             if (m->shader == ShaderKind::Skybox) return;
-            DrawItem item{gpu, m, &r, glm::dot(b.center() - eye, forward), m->effectiveRenderQueue()};
+            DrawItem item{gpu, m, &r, glm::dot(b.center() - eye, forward), m->effectiveRenderQueue(), 0, 0};
+            bool simplified = false;
+            pickShape(r, *gpu, eye, quality_.lodDistanceScale, item.firstIndex, item.indexCount, simplified);
+            stats_.simplifiedRenderers += simplified;
+            if (item.indexCount == 0) return;
             (item.queue >= kTransparentFrom ? transparent : opaque).push_back(item);
         });
     }
@@ -471,10 +541,7 @@ void Renderer::renderCamera(Camera& camera, const std::vector<RenderWorld*>& wor
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
-        case CameraClearFlags::Skybox:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            drawSky(camera, env, aspect);
-            break;
+        case CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;  // the sky follows the opaque surfaces
         case CameraClearFlags::SolidColor:
             glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b,
                          camera.backgroundColor.a);
@@ -498,18 +565,26 @@ void Renderer::renderCamera(Camera& camera, const std::vector<RenderWorld*>& wor
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.material != b.material) return a.material < b.material;
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (!a.sameShape(b)) return a.shapeBefore(b);
         return a.distance < b.distance;
     });
     std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         return a.distance > b.distance;
     });
-    std::vector<DrawItem>& all = casters_;
-    all = opaque;
+    std::vector<DrawItem>& all = all_;
+    all.assign(opaque.begin(), opaque.end());
     all.insert(all.end(), transparent.begin(), transparent.end());
     uploadInstances(all);
     drawItems(opaque, 0, shadows);
+    // The sky at the far plane fills only what no opaque surface covered, which a software renderer feels.
+    if (camera.clearFlags == CameraClearFlags::Skybox) {
+        drawSky(camera, env, aspect);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        surface().use();
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/GpuCache.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/ShaderProgram.h"
 
 namespace engine {
@@ -24,18 +25,12 @@ struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;         // surface draws of the camera passes, one per instanced group (not sky, particles)
     int visibleRenderers = 0;  // renderers inside a camera's view volume (summed over cameras)
-    int culledRenderers = 0;   // renderers outside it: behind the camera, beyond the far clip, off to a side
+    int culledRenderers = 0;   // renderers outside it: behind the camera, beyond the draw distance, off to a side
+    int simplifiedRenderers = 0;  // visible renderers drawn at one of their levels of detail
     int shadowDrawCalls = 0;
     int triangles = 0;
     int particles = 0;
     int halos = 0;
-};
-
-struct QualitySettings {
-    float resolutionScale = 1;    // of the drawable size, for the 3D scene (the UI stays sharp)
-    int shadowMapSize = 2048;     // texels; 0 switches shadows off
-    float shadowDistance = 150;   // u from the camera covered by the shadow map
-    float drawDistanceScale = 1;  // multiplies every camera's far clip
 };
 
 class Renderer {
@@ -53,6 +48,8 @@ public:
                       GLuint target, int width, int height);
 
     void setQuality(const QualitySettings& q) { quality_ = q; }
+    // The farthest a camera with this far clip draws at the current level (u).
+    float drawDistance(float farClip) const;
     const QualitySettings& quality() const { return quality_; }
     const RenderStats& stats() const { return stats_; }
     GpuCache& cache() { return cache_; }
@@ -61,7 +58,8 @@ private:
     struct Environment;
     struct DrawItem;
     Environment environment(const std::vector<RenderWorld*>& worlds, RenderSettings* settings, const Vec3& eye,
-                            const class Frustum& frustum);
+                            const class Frustum& frustum, float drawDistance, bool shortened);
+    ShaderProgram& surface() { return quality_.vertexLighting ? surfaceVertexLit_ : surface_; }
     void drawSky(const Camera& camera, const Environment& env, float aspect);
     void renderShadowMap(const std::vector<RenderWorld*>& worlds, const Environment& env, const Camera& camera,
                          float aspect, Mat4& shadowMatrix);
@@ -69,7 +67,7 @@ private:
                                 const Mat4& shadowMatrix);
     void bindMaterial(const Material& m);
     void uploadInstances(const std::vector<DrawItem>& items);
-    void drawInstances(const GpuMesh& mesh, std::size_t first, GLsizei count);
+    void drawInstances(const DrawItem& item, std::size_t first, GLsizei count);
     void drawItems(const std::vector<DrawItem>& items, std::size_t first, bool shadows);
     void drawParticles(const std::vector<RenderWorld*>& worlds, const Environment& env, const Camera& camera,
                        const Mat4& viewProj);
@@ -77,7 +75,7 @@ private:
     void drawHalos(const std::vector<RenderWorld*>& worlds, const Camera& camera, const Mat4& viewProj,
                    const class Frustum& frustum, const Vec4& fog, const Vec3& fogColor);
 
-    ShaderProgram surface_, shadow_, sky_, particle_;
+    ShaderProgram surface_, surfaceVertexLit_, shadow_, sky_, particle_;
     GpuCache cache_;
     QualitySettings quality_;
     RenderStats stats_;
@@ -90,11 +88,11 @@ private:
     std::vector<float> particleVertices_;
     GLuint instanceVbo_ = 0;
     std::vector<float> instanceData_;
-    std::vector<DrawItem> casters_;  // reused between frames
+    // Reused between frames, so that a steady frame allocates nothing.
+    std::vector<DrawItem> casters_, opaque_, transparent_, all_;
     long frames_ = 0;
 
-    // Uniform location set for every draw.
-    GLint locShadows_ = -1;
+
 };
 
 }  // namespace engine

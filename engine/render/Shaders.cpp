@@ -1,45 +1,12 @@
 #include "engine/render/Shaders.h"
 
+#include <string>
+
 namespace engine::shaders {
 
-const char* const kSurfaceVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_color;
-layout(location = 4) in mat4 a_model;         // per instance, locations 4..7
-layout(location = 8) in mat3 a_normalMatrix;  // per instance, locations 8..10
-uniform mat4 u_viewProj;
-uniform mat4 u_shadowMatrix;
-uniform vec4 u_uvTransform;
-out vec3 v_world;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
-out vec4 v_shadow;
-void main() {
-    vec4 world = a_model * vec4(a_position, 1.0);
-    v_world = world.xyz;
-    v_normal = a_normalMatrix * a_normal;
-    v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
-    v_color = a_color;
-    v_shadow = u_shadowMatrix * world;
-    gl_Position = u_viewProj * world;
-}
-)";
-
-const char* const kSurfaceFragment = R"(#version 330 core
+// Light and fog of a surface point, shared by the per-pixel and the per-vertex programs.
+const char* const kSurfaceLighting = R"(
 #define MAX_LIGHTS 16
-in vec3 v_world;
-in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_color;
-in vec4 v_shadow;
-out vec4 o_color;
-uniform vec4 u_color;          // linear
-uniform sampler2D u_texture;
-uniform vec3 u_emission;       // linear, zero when the keyword is off
-uniform int u_lit;
 uniform vec3 u_sunDirection;   // the way the sunlight travels
 uniform vec3 u_sunColor;       // linear * intensity
 uniform vec3 u_ambientSky;
@@ -51,22 +18,6 @@ uniform vec4 u_lightColor[MAX_LIGHTS];      // rgb * intensity, w = 0 point, 1 s
 uniform vec4 u_lightDirection[MAX_LIGHTS];  // xyz = spot axis (the way a directional light travels), w = cos(half angle)
 uniform vec3 u_cameraPosition;
 uniform vec4 u_fog;            // x = mode (0 off, 1 linear, 2 exp, 3 exp2), y = start, z = end, w = density
-uniform vec3 u_fogColor;
-uniform int u_shadows;
-uniform sampler2DShadow u_shadowMap;
-uniform float u_shadowTexel;
-
-float shadowFactor(vec3 n) {
-    if (u_shadows == 0) return 1.0;
-    vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0015 + 0.003 * (1.0 - abs(dot(n, u_sunDirection)));
-    float lit = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            lit += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadowTexel, p.z - bias));
-    return lit / 9.0;
-}
 
 vec3 ambient(vec3 n) {
     float up = n.y;
@@ -83,39 +34,139 @@ float fogAmount(float dist) {
     return 0.0;
 }
 
+// The light falling on a surface with normal n at `world`; `sunShadow` 0..1 of the sun gets through.
+vec3 lightAt(vec3 n, vec3 world, float sunShadow) {
+    vec3 light = ambient(n);
+    float sun = max(dot(n, -u_sunDirection), 0.0);
+    light += u_sunColor * sun * sunShadow;
+    for (int i = 0; i < u_lightCount; ++i) {
+        if (u_lightColor[i].w > 1.5) {
+            light += u_lightColor[i].rgb * max(dot(n, -u_lightDirection[i].xyz), 0.0);
+            continue;
+        }
+        vec3 toLight = u_lightPosition[i].xyz - world;
+        float dist = length(toLight);
+        float range = u_lightPosition[i].w;
+        if (dist >= range) continue;
+        vec3 l = toLight / max(dist, 1e-4);
+        float x = dist / range;
+        float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
+        float att = window * window / (1.0 + 25.0 * x * x);
+        if (u_lightColor[i].w > 0.5) {
+            float cosAngle = dot(-l, u_lightDirection[i].xyz);
+            float outer = u_lightDirection[i].w;
+            att *= smoothstep(outer, mix(outer, 1.0, 0.25), cosAngle);
+        }
+        light += u_lightColor[i].rgb * max(dot(n, l), 0.0) * att;
+    }
+    return light;
+}
+)";
+
+// With VERTEX_LIGHTING (the low quality level) light and fog are worked out per vertex, and an untextured
+// surface gets its whole final colour there: a software renderer then spends next to nothing per pixel.
+const char* const kSurfaceVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in mat4 a_model;         // per instance, locations 4..7
+layout(location = 8) in mat3 a_normalMatrix;  // per instance, locations 8..10
+uniform mat4 u_viewProj;
+uniform vec4 u_uvTransform;
+out vec2 v_uv;
+out vec4 v_color;
+#ifdef VERTEX_LIGHTING
+uniform int u_lit;
+uniform int u_textured;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform vec3 u_fogColor;
+out vec3 v_light;
+out float v_fog;
+out vec4 v_final;  // sRGB, untextured surfaces only
+#else
+uniform mat4 u_shadowMatrix;
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_shadow;
+#endif
 void main() {
-    vec4 base = u_color * texture(u_texture, v_uv) * v_color;
+    vec4 world = a_model * vec4(a_position, 1.0);
+    v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
+    v_color = a_color;
+    gl_Position = u_viewProj * world;
+#ifdef VERTEX_LIGHTING
+    v_light = u_lit != 0 ? lightAt(normalize(a_normalMatrix * a_normal), world.xyz, 1.0) : vec3(1.0);
+    v_fog = fogAmount(length(world.xyz - u_cameraPosition));
+    vec4 base = u_color * a_color;
+    vec3 colour = mix(base.rgb * v_light + u_emission, u_fogColor, v_fog);
+    v_final = u_textured != 0 ? vec4(0.0) : vec4(pow(max(colour, vec3(0.0)), vec3(1.0 / 2.2)), base.a);
+#else
+    v_world = world.xyz;
+    v_normal = a_normalMatrix * a_normal;
+    v_shadow = u_shadowMatrix * world;
+#endif
+}
+)";
+
+const char* const kSurfaceFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+uniform vec4 u_color;          // linear
+uniform sampler2D u_texture;
+uniform int u_textured;        // 0: u_texture is the white texel, not sampled
+uniform vec3 u_emission;       // linear, zero when the keyword is off
+uniform int u_lit;
+uniform vec3 u_fogColor;
+#ifdef VERTEX_LIGHTING
+in vec3 v_light;
+in float v_fog;
+in vec4 v_final;
+#else
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_shadow;
+uniform int u_shadows;
+uniform sampler2DShadow u_shadowMap;
+uniform float u_shadowTexel;
+
+float shadowFactor(vec3 n) {
+    if (u_shadows == 0) return 1.0;
+    vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = 0.0015 + 0.003 * (1.0 - abs(dot(n, u_sunDirection)));
+    float lit = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            lit += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadowTexel, p.z - bias));
+    return lit / 9.0;
+}
+#endif
+
+void main() {
+#ifdef VERTEX_LIGHTING
+    if (u_textured == 0) {
+        o_color = v_final;
+        return;
+    }
+#endif
+    vec4 base = u_color * v_color;
+    if (u_textured != 0) base *= texture(u_texture, v_uv);
     vec3 colour = base.rgb;
+#ifdef VERTEX_LIGHTING
+    colour *= v_light;
+    float f = v_fog;
+#else
     if (u_lit != 0) {
         vec3 n = normalize(v_normal);
         if (!gl_FrontFacing) n = -n;
-        vec3 light = ambient(n);
-        float sun = max(dot(n, -u_sunDirection), 0.0);
-        light += u_sunColor * sun * shadowFactor(n);
-        for (int i = 0; i < u_lightCount; ++i) {
-            if (u_lightColor[i].w > 1.5) {
-                light += u_lightColor[i].rgb * max(dot(n, -u_lightDirection[i].xyz), 0.0);
-                continue;
-            }
-            vec3 toLight = u_lightPosition[i].xyz - v_world;
-            float dist = length(toLight);
-            float range = u_lightPosition[i].w;
-            if (dist >= range) continue;
-            vec3 l = toLight / max(dist, 1e-4);
-            float x = dist / range;
-            float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
-            float att = window * window / (1.0 + 25.0 * x * x);
-            if (u_lightColor[i].w > 0.5) {
-                float cosAngle = dot(-l, u_lightDirection[i].xyz);
-                float outer = u_lightDirection[i].w;
-                att *= smoothstep(outer, mix(outer, 1.0, 0.25), cosAngle);
-            }
-            light += u_lightColor[i].rgb * max(dot(n, l), 0.0) * att;
-        }
-        colour *= light;
+        colour *= lightAt(n, v_world, shadowFactor(n));
     }
-    colour += u_emission;
     float f = fogAmount(length(v_world - u_cameraPosition));
+#endif
+    colour += u_emission;
     colour = mix(colour, u_fogColor, f);
     o_color = vec4(pow(max(colour, vec3(0.0)), vec3(1.0 / 2.2)), base.a);
 }
@@ -138,7 +189,7 @@ void main() {
     // One triangle covering the screen.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     v_ndc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // at the far plane: drawn after the opaque surfaces, only where none is
 }
 )";
 
@@ -248,5 +299,13 @@ void main() {
     o_color = vec4(pow(max(colour, vec3(0.0)), vec3(1.0 / 2.2)), alpha);
 }
 )";
+
+std::string surfaceSource(const char* stage, bool vertexLighting) {
+    std::string source = "#version 330 core\n";
+    if (vertexLighting) source += "#define VERTEX_LIGHTING\n";
+    const bool lightsHere = vertexLighting == (stage == kSurfaceVertex);
+    if (lightsHere) source += kSurfaceLighting;
+    return source + stage;
+}
 
 }  // namespace engine::shaders

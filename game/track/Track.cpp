@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshFilter.h"
 #include "game/track/TrackMeshGenerator.h"
@@ -224,6 +225,11 @@ void Track::GenerateMesh() {
     if (!meshGenerator) meshGenerator = std::make_unique<TrackMeshGenerator>();
     meshGenerator->SetMeshes(railMesh, tieMesh);
     meshGenerator->GenerateMesh(*generatedMesh, *this);
+    if (auto* renderer = object().getComponent<engine::MeshRenderer>()) {
+        const std::uint32_t rails = meshGenerator->RailIndexCount();
+        renderer->lods.clear();
+        if (rails < generatedMesh->indices.size()) renderer->lods.push_back({TiesDrawnWithin, 0, rails});
+    }
 }
 
 void Track::GenerateCollider() {

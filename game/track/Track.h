@@ -50,6 +50,9 @@ public:
     static constexpr float connectTolerance = 0.001f;      // u
     static constexpr float connectAngleTolerance = 0.1f;   // degrees
     static constexpr float DefaultCurveStrength = 1.4142135f;
+    // u from the camera beyond which a piece is drawn without its ties (before the quality level's scale):
+    // there they are less than a pixel apart along the line and only shimmer.
+    static constexpr float TiesDrawnWithin = 160;
 
     // --- scene fields, in declaration order ---
     SimpleTransform endTransform{engine::Vec3(0, 0, 5), engine::math::identity()};  // local frame, u

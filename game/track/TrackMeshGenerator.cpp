@@ -213,6 +213,7 @@ void TrackMeshGenerator::GenerateMesh(engine::Mesh& mesh, Track& track) {
     Output out;
     if (railMesh) addRails(out, track);
     if (capMesh && (!track.PrevTrack() || !track.NextTrack() || track.forceEndCaps)) addCaps(out, track);
+    railIndexCount_ = std::uint32_t(out.indices.size());
     if (tieMesh) addTies(out, track);
     mesh.clear();
     mesh.positions = std::move(out.positions);

@@ -40,9 +40,12 @@ public:
 
     // Keeps tieMesh; splits the rail source again only when it is a different mesh.
     void SetMeshes(std::shared_ptr<engine::Mesh> sourceRail, std::shared_ptr<engine::Mesh> tie);
-    // Replaces the content of mesh with the piece's rails, caps and ties (local frame of the piece). Throws
+    // Replaces the content of mesh with the piece's rails, caps and ties (local frame of the piece), in that
+    // order, so that the rails and caps alone are the first RailIndexCount indices. Throws
     // ArgumentOutOfRange when the piece's curve is a point.
     void GenerateMesh(engine::Mesh& mesh, Track& track);
+    // Indices of the rails and caps of the last generated mesh (the ties follow them).
+    std::uint32_t RailIndexCount() const { return railIndexCount_; }
     // Step fractions of the rails: 0, 1/steps, ..., 1.
     std::vector<float> GetSteps(Track& track);
     // Rail steps for a curve length (u) and a resolution (steps per u): rounded half to even, in [1, 300].
@@ -54,6 +57,7 @@ public:
 
 private:
     struct Output;
+    std::uint32_t railIndexCount_ = 0;
     void split(const engine::Mesh& source);
     void addRails(Output& out, Track& track);
     void addCaps(Output& out, Track& track);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Math.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/track/TrackSourceMeshes.h"
 #include "tests/track/TrackFixture.h"
 
@@ -230,6 +231,41 @@ TEST_F(MeshGeneration, BuiltInSourcesSplitIntoRailsAndCaps) {
     EXPECT_EQ(out.normals.size(), out.vertexCount());
     EXPECT_EQ(out.uvs.size(), out.vertexCount());
     for (std::uint32_t i : out.indices) ASSERT_LT(i, out.vertexCount());
+}
+
+// Far away a piece is drawn from the first stretch of its indices alone: that stretch must hold every rail and
+// cap triangle and no tie, and the piece's renderer must switch to it.
+TEST_F(MeshGeneration, RailsAndCapsComeFirstAndTheFarLevelLeavesOutTheTies) {
+    struct Case {
+        const char* what;
+        bool caps, ties;
+    };
+    const Case cases[] = {{"rails, caps and ties", true, true}, {"rails and ties", false, true}, {"no ties", true, false}};
+    for (const Case& c : cases) {
+        Track* t = piece(c.what);
+        t->tieInterval = 2;
+        t->resolution = 1;
+        t->railMesh = railSource(true, c.caps, c.caps);
+        t->tieMesh = c.ties ? tieMarker() : nullptr;
+        auto* renderer = t->object().addComponent<engine::MeshRenderer>();
+        t->UpdatePath();
+        const engine::Mesh& mesh = *t->generatedMesh;
+        const std::uint32_t rails = t->meshGenerator->RailIndexCount();
+        const std::size_t railTriangles = 5 * 2 + (c.caps ? 2 : 0), tieTriangles = c.ties ? 2 : 0;
+        EXPECT_EQ(rails, railTriangles * 3) << c.what;
+        EXPECT_EQ(mesh.indices.size(), (railTriangles + tieTriangles) * 3) << c.what;
+        for (std::size_t i = rails; i < mesh.indices.size(); ++i)
+            EXPECT_GE(mesh.indices[i], 5 * 4 + (c.caps ? 6 : 0)) << c.what << ": index " << i << " is no tie's";
+        if (!c.ties) {
+            EXPECT_TRUE(renderer->lods.empty()) << c.what << ": nothing to leave out";
+            continue;
+        }
+        ASSERT_EQ(renderer->lods.size(), 1u) << c.what;
+        EXPECT_EQ(renderer->lods[0].firstIndex, 0u);
+        EXPECT_EQ(renderer->lods[0].indexCount, rails);
+        EXPECT_EQ(renderer->lodAt(Track::TiesDrawnWithin - 1), nullptr) << "ties drawn near the camera";
+        EXPECT_EQ(renderer->lodAt(Track::TiesDrawnWithin + 1), &renderer->lods[0]);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#include "engine/render/RenderQuality.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+
+namespace engine {
+
+QualitySettings QualitySettings::forLevel(int level) {
+    QualitySettings q;
+    switch (std::clamp(level, 0, kLevels - 1)) {
+        case 0:
+            q.resolutionScale = 0.75f;
+            q.shadowMapSize = 0;
+            q.shadowDistance = 0;
+            q.drawDistance = 900;
+            q.lodDistanceScale = 0.6f;
+            q.multisample = false;
+            q.vertexLighting = true;
+            break;
+        case 1:
+            q.resolutionScale = 0.85f;
+            q.shadowMapSize = 1024;
+            q.shadowDistance = 100;
+            q.drawDistance = 1600;
+            q.lodDistanceScale = 0.8f;
+            q.multisample = false;
+            break;
+        default: break;
+    }
+    return q;
+}
+
+bool isSoftwareRenderer(std::string_view rendererName) {
+    std::string name(rendererName);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    constexpr std::array<std::string_view, 4> software = {"llvmpipe", "softpipe", "swrast", "software"};
+    return std::any_of(software.begin(), software.end(),
+                       [&](std::string_view s) { return name.find(s) != std::string::npos; });
+}
+
+int defaultQualityLevel(bool softwareRenderer) { return softwareRenderer ? 0 : QualitySettings::kLevels - 1; }
+
+}  // namespace engine

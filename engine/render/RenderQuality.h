@@ -1,0 +1,34 @@
+#pragma once
+// The renderer's quality levels: what each costs and shows, and which one a renderer starts at.
+//
+// 0 low:    75 % resolution, no shadows, lit per vertex, drawn to 900 u, details swapped for simpler shapes
+//           sooner. Fits a software renderer (Mesa's llvmpipe) at 60 frames a second.
+// 1 medium: 85 % resolution, 1024 shadow map over 100 u, lit per pixel, drawn to 1 600 u.
+// 2 high:   full resolution multisampled, 2048 shadow map over 150 u, drawn to the camera's far clip.
+// Wherever a level draws less far than the camera's far clip, the scene's linear fog is pulled in to end
+// there, so the land melts into the sky instead of stopping at an edge.
+#include <limits>
+#include <string_view>
+
+namespace engine {
+
+struct QualitySettings {
+    float resolutionScale = 1;    // of the drawable size, for the 3D scene (the UI stays sharp)
+    int shadowMapSize = 2048;     // texels; 0 switches shadows off
+    float shadowDistance = 150;   // u from the camera covered by the shadow map
+    float drawDistance = std::numeric_limits<float>::infinity();  // u; nothing farther is drawn
+    float lodDistanceScale = 1;   // multiplies the distances at which renderers switch to simpler shapes
+    bool multisample = true;      // the scene at the window's antialiasing samples
+    bool vertexLighting = false;  // light and fog computed per vertex instead of per pixel
+
+    static constexpr int kLevels = 3;
+    // The settings of `level`, clamped to 0 .. kLevels - 1.
+    static QualitySettings forLevel(int level);
+};
+
+// True for the renderer names (GL_RENDERER) of drivers that draw on the CPU.
+bool isSoftwareRenderer(std::string_view rendererName);
+// The level a renderer starts at when nobody chose one: low on a software renderer, high on a GPU.
+int defaultQualityLevel(bool softwareRenderer);
+
+}  // namespace engine

@@ -1,0 +1,188 @@
+// What the quality levels change in a frame: levels of detail, the draw distance and its fog, per-vertex
+// lighting, and GPU copies of meshes dropped while unseen and made again when seen.
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/render/RenderQuality.h"
+#include "tests/render/RenderFixture.h"
+
+namespace engine::test {
+namespace {
+
+using QualityLevels = RenderFixture;
+
+TEST(RenderQuality, SoftwareRenderersStartLowAndGpusHigh) {
+    const struct {
+        const char* name;
+        bool software;
+    } cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                 {"softpipe", true},
+                 {"Software Rasterizer", true},
+                 {"Mesa DRI Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                 {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+                 {"AMD Radeon RX 580 (polaris10, LLVM 15.0.6, DRM 3.49)", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(isSoftwareRenderer(c.name), c.software) << c.name;
+        EXPECT_EQ(defaultQualityLevel(isSoftwareRenderer(c.name)), c.software ? 0 : QualitySettings::kLevels - 1)
+            << c.name;
+    }
+}
+
+TEST(RenderQuality, EachLevelUpDrawsAtLeastAsMuchAndOnlyTheTopOneMultisamples) {
+    for (int level = 1; level < QualitySettings::kLevels; ++level) {
+        SCOPED_TRACE(level);
+        QualitySettings lower = QualitySettings::forLevel(level - 1), q = QualitySettings::forLevel(level);
+        EXPECT_GE(q.resolutionScale, lower.resolutionScale);
+        EXPECT_GE(q.shadowMapSize, lower.shadowMapSize);
+        EXPECT_GE(q.drawDistance, lower.drawDistance);
+        EXPECT_GE(q.lodDistanceScale, lower.lodDistanceScale);
+        EXPECT_EQ(q.multisample, level == QualitySettings::kLevels - 1);
+    }
+    EXPECT_TRUE(QualitySettings::forLevel(0).vertexLighting);
+    EXPECT_EQ(QualitySettings::forLevel(0).shadowMapSize, 0);
+    EXPECT_TRUE(std::isinf(QualitySettings::forLevel(2).drawDistance)) << "high draws to the camera's far clip";
+    EXPECT_EQ(QualitySettings::forLevel(-4).drawDistance, QualitySettings::forLevel(0).drawDistance);
+    EXPECT_EQ(QualitySettings::forLevel(7).shadowMapSize, QualitySettings::forLevel(2).shadowMapSize);
+}
+
+TEST(MeshLods, TheLastLevelWhoseDistanceIsReached) {
+    MeshRenderer r;
+    EXPECT_EQ(r.lodAt(1e6f), nullptr) << "no levels: the whole mesh";
+    r.lods = {{10, 0, 6}, {40, 0, 0}};
+    const struct {
+        float distance;
+        int level;  // -1: the whole mesh
+    } cases[] = {{0, -1}, {9.9f, -1}, {10, 0}, {39, 0}, {40, 1}, {5000, 1}};
+    for (const auto& c : cases) {
+        const MeshLod* lod = r.lodAt(c.distance);
+        EXPECT_EQ(lod ? int(lod - r.lods.data()) : -1, c.level) << c.distance << " u";
+    }
+}
+
+// Two unlit quads side by side in one mesh: the left one is indices 0..5, the right one 6..11.
+std::shared_ptr<Mesh> twoQuads(float width) {
+    auto mesh = std::make_shared<Mesh>();
+    for (float x : {-width, 0.f}) {
+        auto base = std::uint32_t(mesh->positions.size());
+        for (Vec3 p : {Vec3(x, -width / 2, 0), Vec3(x, width / 2, 0), Vec3(x + width, width / 2, 0), Vec3(x + width, -width / 2, 0)}) {
+            mesh->positions.push_back(p);
+            mesh->normals.push_back({0, 0, -1});
+        }
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh->indices.push_back(base + i);
+    }
+    mesh->markChanged();
+    return mesh;
+}
+
+TEST_F(QualityLevels, FarAwayARendererDrawsItsLevelsStretchSoonerAtLowerLevels) {
+    Object* o = scene->createObject("Two quads");
+    o->addComponent<MeshFilter>()->mesh = twoQuads(2);
+    auto* r = o->addComponent<MeshRenderer>();
+    r->setMaterial(material({1, 1, 1, 1}, ShaderKind::Unlit));
+    r->lods = {{20, 0, 6}, {60, 0, 0}};  // beyond 20 u the left quad only, beyond 60 u nothing
+    Camera* camera = addCamera();
+    camera->fieldOfView = 10;
+    const struct {
+        float distance;
+        int level;
+        bool left, right;
+    } cases[] = {{8, 2, true, true},   {15, 2, true, true},   {25, 2, true, false}, {70, 2, false, false},
+                 {15, 0, true, false},  // the low level's 0.6 brings 20 u to 12 u
+                 {40, 0, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.distance << " u at level " << c.level);
+        render.setQualityLevel(c.level);
+        camera->object().setPosition({0, 0, -c.distance});
+        frame();
+        const float half = c.distance * std::tan(5 * math::kDeg2Rad);  // u across half the image
+        const int offset = int(float(width / 2) * 0.5f / half) + 1;  // px from the middle to half a quad in
+        EXPECT_EQ(at(width / 2 - offset, height / 2).r == 255, c.left);
+        EXPECT_EQ(at(width / 2 + offset, height / 2).r == 255, c.right);
+        EXPECT_EQ(render.stats().simplifiedRenderers, c.left && c.right ? 0 : 1);
+        EXPECT_EQ(render.stats().drawCalls, c.left || c.right ? 1 : 0);
+    }
+}
+
+TEST_F(QualityLevels, LowerLevelsDrawLessFarAndTheirFogEndsWhereTheDrawingDoes) {
+    Camera* camera = addCamera({0, 0, 0});
+    camera->farClip = 3000;
+    camera->fieldOfView = 30;
+    MeshRenderer* cube = addCube({0, 0, 1200}, material({1, 0, 0, 1}, ShaderKind::Unlit), 100);
+    RenderSettings& settings = RenderSettings::of(*scene);
+    settings.fogColor = {0, 1, 0, 1};
+    settings.fogStart = 600;
+    settings.fogEnd = 2600;
+    const struct {
+        int level;
+        bool fog;
+        float z;
+        bool drawn;
+        bool mostlyFog;
+    } cases[] = {
+        {2, true, 1200, true, false}, {0, true, 1200, false, false},  // beyond the low level's 900 u
+        {2, true, 800, true, false},  {0, true, 800, true, true},     // fog pulled in from 2 600 to 900 u
+        {2, false, 800, true, false}, {0, false, 800, true, true},    // a scene without fog gets some
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << ", fog " << c.fog << ", " << c.z << " u");
+        render.setQualityLevel(c.level);
+        settings.fog = c.fog;
+        cube->object().setPosition({0, 0, c.z});
+        frame();
+        EXPECT_EQ(render.stats().visibleRenderers, c.drawn ? 1 : 0);
+        Rgb centre = at(width / 2, height / 2);
+        if (!c.drawn) {
+            EXPECT_EQ(centre.b, 255) << "the background shows";
+            continue;
+        }
+        EXPECT_EQ(centre.g > centre.r, c.mostlyFog) << centre.r << " " << centre.g;
+    }
+}
+
+TEST_F(QualityLevels, LightingPerVertexLooksLikeLightingPerPixel) {
+    addCamera();
+    addSun({30, 20, 0});
+    Light* lamp = scene->createObject("Lamp")->addComponent<Light>();
+    lamp->object().setPosition({-2, 1, -3});
+    lamp->type = LightType::Point;
+    lamp->range = 8;
+    lamp->color = {1, 0.8f, 0.5f, 1};
+    MeshRenderer* cube = addCube({0, 0, 0}, material({0.3f, 0.6f, 0.9f, 1}), 2);
+    cube->object().setEulerAngles({20, 35, 0});
+    cube->receiveShadows = false;
+    Rgb seen[2];
+    for (int level : {1, 0}) {
+        render.setQualityLevel(level);
+        frame();
+        seen[level] = at(width / 2, height / 2 + 6);
+    }
+    EXPECT_NEAR(seen[0].r, seen[1].r, 12);
+    EXPECT_NEAR(seen[0].g, seen[1].g, 12);
+    EXPECT_NEAR(seen[0].b, seen[1].b, 12);
+    EXPECT_GT(seen[0].b, 60) << "lit, not black";
+}
+
+TEST_F(QualityLevels, AnUnseenMeshLeavesTheGpuAndComesBackWhenSeenAgain) {
+    Camera* camera = addCamera();
+    addCube({0, 0, 0}, material({1, 1, 1, 1}, ShaderKind::Unlit));
+    GpuCache& cache = render.renderer().cache();
+    cache.setEvictAfter(5);
+    frame();
+    ASSERT_EQ(cache.meshCount(), 1u);
+    EXPECT_GT(cache.meshBytes(), 0u);
+    camera->object().setEulerAngles({0, 180, 0});  // looking away
+    for (int i = 0; i < 3; ++i) frame();
+    cache.collect();
+    EXPECT_EQ(cache.meshCount(), 1u) << "seen three frames ago: kept";
+    for (int i = 0; i < 3; ++i) frame();
+    cache.collect();
+    EXPECT_EQ(cache.meshCount(), 0u) << "unseen for six frames: dropped";
+    EXPECT_EQ(cache.meshBytes(), 0u);
+    camera->object().setEulerAngles({0, 0, 0});
+    frame();
+    EXPECT_EQ(cache.meshCount(), 1u);
+    EXPECT_EQ(at(width / 2, height / 2).r, 255) << "drawn again from its CPU copy";
+}
+
+}  // namespace
+}  // namespace engine::test
