@@ -106,6 +106,7 @@ bool openWindow(Services& services, const Options& o, std::string& error) {
     settings.width = o.windowWidth;
     settings.height = o.windowHeight;
     settings.qualityLevel = QualityChoice::startLevel(o.quality);
+    settings.keepFrames = !o.screenshot.empty();  // saved after the run
     auto render = std::make_unique<RenderService>();
     if (!render->open(settings, error)) {
         error = "cannot open a window: " + error + (o.headless ? "" : " (--headless runs without one)");

@@ -11,7 +11,6 @@ QualitySettings QualitySettings::forLevel(int level) {
     QualitySettings q;
     switch (std::clamp(level, 0, kLevels - 1)) {
         case 0:
-            q.resolutionScale = 0.75f;
             q.shadowMapSize = 0;
             q.shadowDistance = 0;
             q.drawDistance = 900;
@@ -20,7 +19,6 @@ QualitySettings QualitySettings::forLevel(int level) {
             q.vertexLighting = true;
             break;
         case 1:
-            q.resolutionScale = 0.85f;
             q.shadowMapSize = 1024;
             q.shadowDistance = 100;
             q.drawDistance = 1600;

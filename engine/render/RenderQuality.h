@@ -1,9 +1,10 @@
 #pragma once
 // The renderer's quality levels: what each costs and shows, and which one a renderer starts at.
 //
-// 0 low:    75 % resolution, no shadows, lit per vertex, drawn to 900 u, details swapped for simpler shapes
+// 0 low:    full resolution straight into the window (a scaled copy costs a software renderer more than
+//           the pixels it saves), no shadows, lit per vertex, drawn to 900 u, details swapped for simpler shapes
 //           sooner. Fits a software renderer (Mesa's llvmpipe) at 60 frames a second.
-// 1 medium: 85 % resolution, 1024 shadow map over 100 u, lit per pixel, drawn to 1 600 u.
+// 1 medium: full resolution, 1024 shadow map over 100 u, lit per pixel, drawn to 1 600 u.
 // 2 high:   full resolution multisampled, 2048 shadow map over 150 u, drawn to the camera's far clip.
 // Wherever a level draws less far than the camera's far clip, the scene's linear fog is pulled in to end
 // there, so the land melts into the sky instead of stopping at an edge.

@@ -17,6 +17,7 @@ RenderService::~RenderService() { close(); }
 bool RenderService::open(const WindowSettings& settings, std::string& error) {
     if (isOpen()) return true;
     headless_ = settings.headless;
+    keepFrames_ = settings.headless || settings.keepFrames;
     // Headless runs need no display: SDL's offscreen driver gives a GL context on Mesa's software renderer.
     if (headless_ && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -74,6 +75,8 @@ void RenderService::close() {
         std::vector<OverlayEntry> now = overlays_;  // copied: a release may remove overlays
         for (const OverlayEntry& o : now)
             if (o.release) o.release();
+        if (lastFrame_) glDeleteSync(lastFrame_);
+        lastFrame_ = nullptr;
         renderer_.reset();
         release(scene_);
         release(frame_);
@@ -183,8 +186,14 @@ void RenderService::render(Runtime& runtime) {
     if (!isOpen()) return;
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     if (width_ <= 0 || height_ <= 0) return;  // minimised
+    waitForLastFrame();
     renderer_->beginFrame();
-    resize(frame_, width_, height_, 0);
+    // The frame is built in an image of its own only where it is read back after it is shown; a window
+    // otherwise gets it straight into its back buffer, which spares a copy of every pixel.
+    if (keepFrames_) resize(frame_, width_, height_, 0);
+    const Target window{0, 0, 0, width_, height_, 0};
+    const Target& shown = keepFrames_ ? frame_ : window;
+    building_ = &shown;
     // The scene gets its own image when it is drawn smaller or multisampled; either way it is then copied
     // (scaled up, or resolved) into the frame. A multisampled copy cannot scale, so smoothing needs full size.
     float scale = renderer_->quality().resolutionScale;
@@ -194,29 +203,39 @@ void RenderService::render(Runtime& runtime) {
     if (separate)
         resize(scene_, std::max(1, int(float(width_) * scale)), std::max(1, int(float(height_) * scale)), samples);
 
-    renderCameras(runtime, separate ? scene_ : frame_);
+    renderCameras(runtime, separate ? scene_ : shown);
     if (separate) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
-        glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, frame_.width, frame_.height, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shown.fbo);
+        glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
-    glViewport(0, 0, width_, height_);
-    std::vector<OverlayEntry> now = overlays_;
-    for (const OverlayEntry& o : now) {
-        glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+    runningOverlays_ = overlays_;  // an overlay may add or remove overlays
+    for (const OverlayEntry& o : runningOverlays_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shown.fbo);
         glViewport(0, 0, width_, height_);
         o.fn(width_, height_);
     }
     drawn_ = true;
     writePendingScreenshot();
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (keepFrames_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(window_);
+    building_ = nullptr;
+    lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+// A driver that does not wait at the swap (a software renderer without a display) would otherwise queue
+// frame after frame, each holding its own copies of what it draws.
+void RenderService::waitForLastFrame() {
+    if (!lastFrame_) return;
+    glClientWaitSync(lastFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000000000));
+    glDeleteSync(lastFrame_);
+    lastFrame_ = nullptr;
 }
 
 void RenderService::endFrame(Runtime&) {
@@ -240,11 +259,13 @@ void RenderService::writePendingScreenshot() {
 }
 
 bool RenderService::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
-    if (!isOpen() || !drawn_ || !frame_.fbo) return false;
-    width = frame_.width;
-    height = frame_.height;
+    // Without a kept frame only the one being built (a pending screenshot) can be read.
+    const Target* source = building_ ? building_ : keepFrames_ ? &frame_ : nullptr;
+    if (!isOpen() || !drawn_ || !source) return false;
+    width = source->width;
+    height = source->height;
     std::vector<std::uint8_t> raw(std::size_t(width) * std::size_t(height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source->fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     // OpenGL's rows start at the bottom; images start at the top.

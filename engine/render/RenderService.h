@@ -9,7 +9,7 @@
 // endFrame(): holds the target frame rate (windowed runs only; headless runs go as fast as they can).
 //
 // Overlays and listeners run with the frame's framebuffer bound and its full size as viewport: draw into the
-// bound framebuffer, do not bind framebuffer 0.
+// bound framebuffer (the window's own, 0, when frames are not kept), do not bind another.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +35,9 @@ struct WindowSettings {
     static constexpr int kAutomaticQuality = -1;
     int qualityLevel = 2;   // 0..2, or kAutomaticQuality: the renderer's default (low on a software renderer)
     int antialiasing = 4;   // samples per pixel of the 3D scene at the highest quality level; 0 = off
+    // The last frame stays readable after it was shown (saveScreenshot, readPixels). Always so for headless
+    // windows; a visible window otherwise draws straight into its back buffer.
+    bool keepFrames = false;
 };
 
 class RenderService : public Service {
@@ -68,9 +71,10 @@ public:
     // Writes the frame drawn by the next render() as a PNG file (errors are logged).
     void requestScreenshot(const std::string& path);
     bool screenshotPending() const { return !screenshotPath_.empty(); }
-    // Writes the last frame now; false with `error` when nothing was drawn yet or the file cannot be written.
+    // Writes the last frame now; false with `error` when nothing was drawn yet, frames are not kept, or the
+    // file cannot be written.
     bool saveScreenshot(const std::string& path, std::string& error) const;
-    // The last frame as RGBA8, first row at the top.
+    // The last frame (or, during render(), the one being built) as RGBA8, first row at the top.
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 
     SDL_Window* window() const { return window_; }
@@ -117,10 +121,12 @@ private:
     static void release(Target& t);
     void renderCameras(Runtime& runtime, const Target& target);
     void writePendingScreenshot();
+    void waitForLastFrame();
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool headless_ = false;
+    bool keepFrames_ = false;
     bool vsync_ = true;
     bool fullscreen_ = false;
     int quality_ = 2;
@@ -133,8 +139,10 @@ private:
 
     std::unique_ptr<Renderer> renderer_;  // lives exactly as long as the GL context
     Target scene_, frame_;
+    const Target* building_ = nullptr;  // the frame's target during render()
+    GLsync lastFrame_ = nullptr;        // done when the driver has drawn the last frame
     std::vector<Listener> listeners_;
-    std::vector<OverlayEntry> overlays_;
+    std::vector<OverlayEntry> overlays_, runningOverlays_;
     int nextId_ = 1;
     std::string screenshotPath_;
 };

@@ -1,5 +1,8 @@
 #include <cstdio>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include <stb_image.h>
 
@@ -311,7 +314,9 @@ TEST_F(RenderService, ScreenshotWritesTheFrameAsPng) {
     addCamera();
     addSun();
     addCube({0, 0, 0}, material({0.9f, 0.1f, 0.1f, 1}));
-    auto path = (std::filesystem::temp_directory_path() / "render_service_test_shot.png").string();
+    // Of this process alone: other checkouts on the machine run the same test at the same time.
+    auto path = (std::filesystem::temp_directory_path() /
+                 ("render_service_test_shot-" + std::to_string(::getpid()) + ".png")).string();
     std::filesystem::remove(path);
     render.requestScreenshot(path);
     frame();
