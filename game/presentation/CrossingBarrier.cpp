@@ -16,11 +16,13 @@ void CrossingBarrier::start() {
 }
 
 void CrossingBarrier::update() {
+    // An open crossing with its arms up and its lamps dark has nothing to move.
     const float step = _swingSeconds > 0 ? engine::Time::deltaTime() / _swingSeconds : 1;
+    const float was = _raised;
     _raised = std::clamp(_raised + (closed ? -step : step), 0.0f, 1.0f);
+    if (_raised != was) pose();
     if (closed) flashClock_ += engine::Time::deltaTime();
-    pose();
-    flash();
+    if (closed || lampsLit_) flash();
 }
 
 void CrossingBarrier::onTriggerEnter(engine::Collider& other) {
@@ -39,7 +41,8 @@ void CrossingBarrier::pose() const {
         if (_arms[i]) _arms[i]->setLocalRotation(down_[i] * glm::angleAxis(angle, engine::Vec3(0, 0, 1)));
 }
 
-void CrossingBarrier::flash() const {
+void CrossingBarrier::flash() {
+    lampsLit_ = closed;
     const bool firstHalf = _flashSeconds <= 0 || std::fmod(flashClock_, 2 * _flashSeconds) < _flashSeconds;
     for (size_t i = 0; i < _lamps.size(); ++i)
         if (_lamps[i]) _lamps[i]->setActive(closed && (i % 2 == 0) == firstHalf);

@@ -34,8 +34,9 @@ public:
 
 private:
     void pose() const;
-    void flash() const;
+    void flash();
 
     std::vector<engine::Quat> down_;  // the arms' local rotations when down, taken at start-up
     float flashClock_ = 0;            // s since the road was shut
+    bool lampsLit_ = false;           // some lamp may be lit: the lamps still need switching
 };
