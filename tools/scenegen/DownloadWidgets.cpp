@@ -20,6 +20,7 @@ using engine::Vec2;
 const engine::Color kDull{0.3f, 0.34f, 0.4f, 1};
 const engine::Color kTryAgain{0.93f, 0.48f, 0.16f, 1};
 const engine::Color kTrack{1, 1, 1, 0.14f};
+const engine::Color kOpaqueSheet{hud::kSheet.r, hud::kSheet.g, hud::kSheet.b, 1};
 constexpr Vec2 kCard{900, 540};
 constexpr Vec2 kRow{852, 112};
 constexpr Vec2 kProgress{420, 96};  // status, bar, percentage and error of one download
@@ -64,10 +65,11 @@ DownloadRow row(engine::Scene& s, Object* panel, const std::string& name, const 
     return r;
 }
 
-// The garage's progress panel of one kind, made at home under the garage panel and hidden.
+// The garage's progress panel of one kind, made at home under the garage panel and hidden; opaque, as it sits
+// over the card of the slot being downloaded.
 Object* garageProgress(engine::Scene& s, Object* garagePanel, const std::string& kind, DownloadRow& labels) {
     engine::Image* p = hud::panel(s, kind + " Download Progress", garagePanel, {0.5f, 0}, {0, 116},
-                                  kProgress + Vec2(24, 16), hud::kGlass, 14);
+                                  kProgress + Vec2(24, 16), kOpaqueSheet, 14);
     Object* o = &p->object();
     progressGroup(s, "Labels", o, {0.5f, 0.5f}, {0, 0}, labels);
     labels.status->text = "DOWNLOADING...";
