@@ -4,10 +4,17 @@
 #include "engine/platform/ads/AdService.h"
 #include "game/ads/ShowRewardedVideoScript.h"
 
-void RewardedVideoOffer::onEnable() {
-    if (!OfferButton) return;
+bool RewardedVideoOffer::offerIfReady() {
+    if (!OfferButton) return true;
     const bool ready = ShowRewardedVideoScript::Instance && engine::AdService::current().isRewardedVideoLoaded();
     OfferButton->setActive(ready);
+    return ready;
+}
+
+void RewardedVideoOffer::onEnable() { setHookActive(kUpdate, !offerIfReady()); }
+
+void RewardedVideoOffer::update() {
+    if (offerIfReady()) setHookActive(kUpdate, false);
 }
 
 void RewardedVideoOffer::WatchRewardedVideo() {

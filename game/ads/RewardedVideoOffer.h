@@ -1,8 +1,9 @@
 #pragma once
 // RewardedVideoOffer — a control that offers a rewarded video: each time the offer's object becomes active
-// (its panel shows) the button is shown when a video is ready and hidden otherwise; pressing it plays the
-// video for RewardType (see RewardDispatch). The completion panel offers "DoubleCoins", the menu "MenuCoins".
-// Closing the video early grants nothing and leaves the offer standing.
+// (its panel shows) the button is hidden until a video is ready, then shown; from then on the offer leaves it
+// alone (a granted reward may hide it for good). Pressing it plays the video for RewardType (see
+// RewardDispatch). The completion panel offers "DoubleCoins", the menu "MenuCoins". Closing the video early
+// grants nothing and leaves the offer standing.
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -14,6 +15,10 @@ public:
     std::string RewardType;                   // scene
 
     void onEnable() override;
+    void update() override;  // only until the button has been offered
     // Bound to the offer's button.
     void WatchRewardedVideo();
+
+private:
+    bool offerIfReady();
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/device/Device.h"
 #include "engine/platform/files/Files.h"
+#include "engine/platform/players/PlayerService.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -281,12 +282,21 @@ void MenuUIManager::showProfileName(const std::string& name) {
     _userName = name;
 }
 
-// Until the platform's player service joins the game the player is a guest, or the name stored from an
-// earlier sign-in; the picture is the default one of the scene.
+// The guest, or the name stored from an earlier sign-in, until the player service answers; then the signed-in
+// player's name, which is stored. A sign-in that fails keeps what shows rather than a blank name.
 void MenuUIManager::AchievementDataFetch() {
     const std::string stored = Pref::get(Keys::PROFILE_NAME);
     showProfileName(stored.empty() ? kGuestName : stored);
     startRoutine(profilePicture());
+    engine::Ref<MenuUIManager> self = this;
+    engine::PlayerService::current().authenticate([self](bool signedIn) {
+        MenuUIManager* live = self.get();
+        const std::string name = engine::PlayerService::current().userName();
+        if (!live || !signedIn || name.empty()) return;
+        live->showProfileName(name);
+        Pref::set(Keys::PROFILE_NAME, name);
+        live->startRoutine(live->profilePicture());
+    });
 }
 
 engine::Routine MenuUIManager::profilePicture() {

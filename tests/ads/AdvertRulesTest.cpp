@@ -220,7 +220,8 @@ TEST_F(DoubleCoinsTest, AWatchedVideoPaysTwiceTheRewardMoreOnce) {
     sdk.finishVideo();
     EXPECT_EQ(CoinManager::coin, coinsAfterCompletion + 1400);
     EXPECT_EQ(controller->_getRewarded->text, "1400");
-    EXPECT_FALSE(offer()->activeSelf());
+    run(1);
+    EXPECT_FALSE(offer()->activeSelf()) << "withdrawn for good";
 
     // A scene-change video grants the kind set last, but the offer is gone.
     Adverts::current().showSceneChangeAdvert();
@@ -240,11 +241,14 @@ TEST_F(DoubleCoinsTest, TheMenusCoinVideoPaysAThousandWhenWatched) {
     EXPECT_EQ(CoinManager::coin, before + 1000);
 }
 
-TEST_F(DoubleCoinsTest, NoVideoReadyNoOffer) {
+TEST_F(DoubleCoinsTest, TheOfferWaitsForAVideo) {
     sdk.rewardedLoaded = false;
     startLevel();
     complete();
     EXPECT_FALSE(offer()->activeSelf());
+    sdk.rewardedLoaded = true;
+    run(0.1f);
+    EXPECT_TRUE(offer()->activeSelf()) << "offered once a video is ready";
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include "engine/platform/device/Device.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
 #include "game/menu/TurntableSpin.h"
 #include "game/data/LoadingScreenData.h"
+#include "tools/scenegen/AdvertPieces.h"
 #include "tools/scenegen/DrivingScene.h"
 #include "tools/scenegen/LineBuilder.h"
 #include "tools/scenegen/Palette.h"
@@ -142,8 +144,10 @@ void buildMenuScene(engine::Scene& scene, const LineGeometry& backdrop, const Fl
     hosts.downloadableLocomotives = downloadableNames(fleet.locomotives);
     hosts.downloadableCoachSets = downloadableNames(fleet.coachSets);
     std::map<std::string, std::string> files;
-    buildMenuUi(scene, hosts, files);
+    MenuUi ui = buildMenuUi(scene, hosts, files);
     for (auto& [path, text] : files) sink.text(path, text);
+    addMenuAdverts(scene, ui.canvas, ui.manager->menuprofileName->object().parent(),
+                   ui.manager->menuPanel->findChild("Coins"));
 }
 
 }  // namespace railcab::world
