@@ -32,10 +32,12 @@ double hash01(double a, double b) {
 // "walk" walks, "sit" 1 crouches; everything else stands and breathes.
 std::string peopleAnimator() {
     auto key = [](float t, std::initializer_list<float> v) { return Json::array({t, std::vector<float>(v)}); };
-    auto track = [](const char* path, const char* property, Json keys) {
+    // Lists as vectors: a braced list of one JSON value is that value to one compiler and a list of it to
+    // another (gcc and clang differ), and the animator needs lists.
+    auto track = [](const char* path, const char* property, std::vector<Json> keys) {
         return Json{{"path", path}, {"property", property}, {"keys", std::move(keys)}};
     };
-    auto state = [](const char* name, float length, Json tracks) {
+    auto state = [](const char* name, float length, std::vector<Json> tracks) {
         return Json{{"name", name}, {"length", length}, {"loop", true}, {"tracks", std::move(tracks)}};
     };
     auto when = [](const char* to, const char* parameter, const char* mode, float value) {
