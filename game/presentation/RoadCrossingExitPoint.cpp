@@ -25,8 +25,8 @@ void RoadCrossingExitPoint::onTriggerEnter(engine::Collider& other) {
     if (_levelTimerClass) _levelTimerClass->AddEarningXP(kRewardXP);
     // The running wallet writes its balance over "Coin" every frame, so the balance gets the coins as well as
     // the key (which alone would be overwritten), and the key as well as the balance (no wallet may run).
-    CoinManager::coin += kRewardCoins;
-    Pref::set(Keys::Coin, Pref::get(Keys::Coin) + kRewardCoins);
+    CoinManager::earn(kRewardCoins);
+    Pref::add(Keys::Coin, kRewardCoins);
     if (_rewardNotice)
         _rewardNotice->Show("Horn at the crossing! +" + std::to_string(kRewardXP) + " XP  +" +
                             std::to_string(kRewardCoins) + " coins");

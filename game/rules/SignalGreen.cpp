@@ -40,7 +40,7 @@ void SignalGreen::onTriggerEnter(engine::Collider& other) {
     AITrainStartPoint::signalFine = 1;
     if (AITrainStartPoint::_RedSignalFine) return;  // run at red: no reward here
     CheckpointReward::pay(_levelTimerClass.get());
-    Pref::set(Keys::RED_LIGHT_STOP, Pref::get(Keys::RED_LIGHT_STOP) + 1);
+    Pref::add(Keys::RED_LIGHT_STOP, 1);
 }
 
 void SignalGreen::onTriggerExit(engine::Collider& other) {
