@@ -29,11 +29,7 @@ void AITrainStartPoint::awake() {
 
 void AITrainStartPoint::start() {
     Oxbrin::Track::hideOwnRenderer(object());
-    HudSignal hud = HudSignal::find(scene());
-    _Signal = hud.frame;
-    _redLight = hud.red;
-    _greenLight = hud.green;
-    _stopTrainMsg = hud.stopMessage;
+    _stopTrainMsg = HudSignal::findFor(*this, scene()).stopMessage;
     Oxbrin::Track::TurnArrows arrows = Oxbrin::Track::findTurnArrows(scene());
     _leftTurn = arrows.left;
     _rightTurn = arrows.right;

@@ -16,6 +16,16 @@ struct HudSignal {
 
     // What the scene lacks stays null.
     static HudSignal find(const engine::Scene& scene);
+
+    // Sets a signal behaviour's HUD fields (_Signal, _redLight, _greenLight) from the scene's.
+    template <class B>
+    static HudSignal findFor(B& behaviour, const engine::Scene& scene) {
+        HudSignal hud = find(scene);
+        behaviour._Signal = hud.frame;
+        behaviour._redLight = hud.red;
+        behaviour._greenLight = hud.green;
+        return hud;
+    }
 };
 
 // Shows or hides an image of the HUD; missing images are passed over.

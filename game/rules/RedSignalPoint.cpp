@@ -8,10 +8,7 @@
 
 void RedSignalPoint::start() {
     Oxbrin::Track::hideOwnRenderer(object());
-    HudSignal hud = HudSignal::find(scene());
-    _Signal = hud.frame;
-    _redLight = hud.red;
-    _greenLight = hud.green;
+    HudSignal::findFor(*this, scene());
 }
 
 void RedSignalPoint::onTriggerEnter(engine::Collider& other) {

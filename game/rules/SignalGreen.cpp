@@ -27,11 +27,7 @@ void showObject(engine::Object& o, bool shown) { o.setActive(shown); }
 
 void SignalGreen::start() {
     Oxbrin::Track::hideOwnRenderer(object());
-    HudSignal hud = HudSignal::find(scene());
-    _Signal = hud.frame;
-    _redLight = hud.red;
-    _greenLight = hud.green;
-    _stopTrainMsg = hud.stopMessage;
+    _stopTrainMsg = HudSignal::findFor(*this, scene()).stopMessage;
     _levelTimerClass = SceneLookup::component<LevelTimer>(scene(), "Level Time and XP", "SignalGreen");
 }
 
