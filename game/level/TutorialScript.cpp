@@ -1,6 +1,7 @@
 #include "game/level/TutorialScript.h"
 
 #include "game/data/PrefKeys.h"
+#include "game/menu/MenuKeys.h"
 
 namespace {
 
@@ -9,6 +10,8 @@ void show(const engine::Ref<engine::Object>& hint, bool on) {
 }
 
 }  // namespace
+
+void TutorialScript::awake() { MenuKeys::install(); }
 
 void TutorialScript::start() {
     for (auto* hint : {&paddleUp, &breakPaddle, &Starin, &Horn}) show(*hint, false);

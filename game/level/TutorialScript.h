@@ -13,6 +13,7 @@ public:
 
     engine::Ref<engine::Object> paddleUp, breakPaddle, Starin, Horn;  // the four hints
 
+    void awake() override;  // the hints' buttons answer the menu keys (Return, pad A)
     void start() override;
 
     // --- bound to the hints' buttons ---

@@ -8,6 +8,7 @@
 #include "tools/scenegen/RoadCrossing.h"
 #include "tools/scenegen/SignalHud.h"
 #include "tools/scenegen/TimeOfDay.h"
+#include "tools/scenegen/TutorialHints.h"
 
 namespace railcab::world {
 
@@ -22,6 +23,7 @@ CabObjects addLineLevel(engine::Scene& scene, const DrivingSceneResult& built, A
     // The horn sits with the cab's controls too.
     addLineSound(scene, sounds, cab.gameplayPanel);
     addRoadCrossingLevel(scene, cab.gameplayPanel, sounds.clips);
+    addTutorial(scene, cab);
     return cab;
 }
 

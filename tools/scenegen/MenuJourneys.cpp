@@ -75,7 +75,7 @@ void detailsCard(engine::Scene& s, Object* parent, Object* listObject, JourneyLo
         auto price = JourneyCatalogue::price(n);
         leftLabel(s, c, "Price", {30, -252}, {640, 40},
                   price ? "Opens at " + std::to_string(*price) + " coins" : std::string("Always open"), 24, hud::kSoft);
-        engine::Button* load = button(s, c, "Load", {0.5f, 0}, {0, 36}, {420, 92}, Icon::Play, "Let's Go! >>", hud::kLit,
+        engine::Button* load = button(s, c, "Load", {0.5f, 0}, {0, 36}, {560, 84}, Icon::Play, "Let's Go! >>", hud::kLit,
                                       {call(listObject, kList, "LoadLevelJourney")}, MenuKeys::kConfirm);
         j.allLoadButtons.emplace_back(&load->object());
         j.allLoadText.emplace_back(load->object().findChild("Load Caption")->getComponent<engine::Text>());
