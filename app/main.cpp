@@ -107,6 +107,7 @@ bool openWindow(Services& services, const Options& o, std::string& error) {
     settings.height = o.windowHeight;
     settings.qualityLevel = QualityChoice::startLevel(o.quality);
     settings.keepFrames = !o.screenshot.empty();  // saved after the run
+    settings.fitLevelsToRenderer = true;
     auto render = std::make_unique<RenderService>();
     if (!render->open(settings, error)) {
         error = "cannot open a window: " + error + (o.headless ? "" : " (--headless runs without one)");

@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     engine::WindowSettings settings;
     settings.qualityLevel = args.quality;
     settings.vsync = false;
+    settings.fitLevelsToRenderer = true;  // as the game opens its window
     std::string error;
     if (!render.open(settings, error)) {
         std::fprintf(stderr, "driving_window_bench: cannot open a window: %s\n", error.c_str());

@@ -7,27 +7,44 @@
 
 namespace engine {
 
-QualitySettings QualitySettings::forLevel(int level) {
+namespace {
+
+QualitySettings lowest() {
     QualitySettings q;
-    switch (std::clamp(level, 0, kLevels - 1)) {
-        case 0:
-            q.shadowMapSize = 0;
-            q.shadowDistance = 0;
-            q.drawDistance = 900;
-            q.lodDistanceScale = 0.6f;
-            q.multisample = false;
-            q.vertexLighting = true;
-            break;
-        case 1:
-            q.shadowMapSize = 1024;
-            q.shadowDistance = 100;
-            q.drawDistance = 1600;
-            q.lodDistanceScale = 0.8f;
-            q.multisample = false;
-            break;
-        default: break;
-    }
+    q.shadowMapSize = 0;
+    q.shadowDistance = 0;
+    q.drawDistance = 900;
+    q.lodDistanceScale = 0.6f;
+    q.multisample = false;
+    q.vertexLighting = true;
     return q;
+}
+
+QualitySettings shadowed() {
+    QualitySettings q;
+    q.shadowMapSize = 1024;
+    q.shadowDistance = 100;
+    q.drawDistance = 1600;
+    q.lodDistanceScale = 0.8f;
+    q.multisample = false;
+    return q;
+}
+
+}  // namespace
+
+QualitySettings QualitySettings::forLevel(int level, bool softwareRenderer) {
+    level = std::clamp(level, 0, kLevels - 1);
+    if (softwareRenderer) {
+        if (level == 1) return lowest();
+        if (level == 2) return shadowed();
+        QualitySettings q = lowest();
+        q.drawDistance = 600;
+        q.lodDistanceScale = 0.4f;
+        return q;
+    }
+    if (level == 0) return lowest();
+    if (level == 1) return shadowed();
+    return {};
 }
 
 bool isSoftwareRenderer(std::string_view rendererName) {
@@ -38,6 +55,6 @@ bool isSoftwareRenderer(std::string_view rendererName) {
                        [&](std::string_view s) { return name.find(s) != std::string::npos; });
 }
 
-int defaultQualityLevel(bool softwareRenderer) { return softwareRenderer ? 0 : QualitySettings::kLevels - 1; }
+int defaultQualityLevel(bool softwareRenderer) { return softwareRenderer ? 1 : QualitySettings::kLevels - 1; }
 
 }  // namespace engine

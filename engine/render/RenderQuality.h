@@ -1,13 +1,16 @@
 #pragma once
 // The renderer's quality levels: what each costs and shows, and which one a renderer starts at.
 //
-// 0 low:    full resolution straight into the window (a scaled copy costs a software renderer more than
-//           the pixels it saves), no shadows, lit per vertex, drawn to 900 u, details swapped for simpler shapes
-//           sooner. Fits a software renderer (Mesa's llvmpipe) at 60 frames a second.
-// 1 medium: full resolution, 1024 shadow map over 100 u, lit per pixel, drawn to 1 600 u.
-// 2 high:   full resolution multisampled, 2048 shadow map over 150 u, drawn to the camera's far clip.
-// Wherever a level draws less far than the camera's far clip, the scene's linear fog is pulled in to end
-// there, so the land melts into the sky instead of stopping at an edge.
+// On a GPU:
+//   0 low:    no shadows, lit per vertex, drawn to 900 u, details swapped for simpler shapes sooner (× 0.6).
+//   1 medium: 1024 shadow map over 100 u, lit per pixel, drawn to 1 600 u (× 0.8).
+//   2 high:   multisampled, 2048 shadow map over 150 u, drawn to the camera's far clip.
+// Fitted to a software renderer (Mesa's llvmpipe), each level is one step cheaper, so that medium — the
+// menu's choice on a first start — holds 60 frames a second:
+//   0 low:    as the GPU's low, drawn to 600 u (× 0.4);  1 medium: the GPU's low;  2 high: the GPU's medium.
+// Every level draws at full resolution straight into the window: a scaled copy costs a software renderer more
+// than the pixels it saves. Wherever a level draws less far than the camera's far clip, the scene's linear fog
+// is pulled in to end there, so the land melts into the sky instead of stopping at an edge.
 #include <limits>
 #include <string_view>
 
@@ -23,13 +26,14 @@ struct QualitySettings {
     bool vertexLighting = false;  // light and fog computed per vertex instead of per pixel
 
     static constexpr int kLevels = 3;
-    // The settings of `level`, clamped to 0 .. kLevels - 1.
-    static QualitySettings forLevel(int level);
+    // The settings of `level`, clamped to 0 .. kLevels - 1, on a GPU or fitted to a software renderer.
+    static QualitySettings forLevel(int level, bool softwareRenderer = false);
 };
 
 // True for the renderer names (GL_RENDERER) of drivers that draw on the CPU.
 bool isSoftwareRenderer(std::string_view rendererName);
-// The level a renderer starts at when nobody chose one: low on a software renderer, high on a GPU.
+// The level a renderer starts at when nobody chose one: medium on a software renderer (with the levels fitted
+// to it), high on a GPU.
 int defaultQualityLevel(bool softwareRenderer);
 
 }  // namespace engine

@@ -61,10 +61,12 @@ bool RenderService::open(const WindowSettings& settings, std::string& error) {
     setVSync(settings.vsync && !headless_);
     const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     software_ = isSoftwareRenderer(rendererName);
+    fitted_ = software_ && settings.fitLevelsToRenderer;
     const bool automatic = settings.qualityLevel == WindowSettings::kAutomaticQuality;
     setQualityLevel(automatic ? defaultQualityLevel(software_) : settings.qualityLevel);
     Log::info(std::string("Renderer: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " + rendererName +
-              ", quality " + std::to_string(quality_) + (automatic ? " (the renderer's default)" : ""));
+              ", quality " + std::to_string(quality_) + (automatic ? " (the renderer's default)" : "") +
+              (fitted_ ? ", levels fitted to a software renderer" : ""));
     frameStart_ = SDL_GetPerformanceCounter();
     return true;
 }
@@ -293,7 +295,7 @@ bool RenderService::saveScreenshot(const std::string& path, std::string& error) 
 
 void RenderService::setQualityLevel(int level) {
     quality_ = std::clamp(level, 0, kQualityLevels - 1);
-    if (renderer_) renderer_->setQuality(QualitySettings::forLevel(quality_));
+    if (renderer_) renderer_->setQuality(qualitySettings());
 }
 
 void RenderService::setVSync(bool on) {

@@ -33,7 +33,10 @@ struct WindowSettings {
     bool resizable = true;
     bool vsync = true;
     static constexpr int kAutomaticQuality = -1;
-    int qualityLevel = 2;   // 0..2, or kAutomaticQuality: the renderer's default (low on a software renderer)
+    int qualityLevel = 2;   // 0..2, or kAutomaticQuality: the renderer's default (defaultQualityLevel)
+    // The levels fitted to a software renderer when the driver is one (RenderQuality.h); off, every driver
+    // gets the GPU's levels (render tests compare drawings level by level).
+    bool fitLevelsToRenderer = false;
     int antialiasing = 4;   // samples per pixel of the 3D scene at the highest quality level; 0 = off
     // The last frame stays readable after it was shown (saveScreenshot, readPixels). Always so for headless
     // windows; a visible window otherwise draws straight into its back buffer.
@@ -88,6 +91,8 @@ public:
     int qualityLevel() const { return quality_; }
     // True when the driver draws on the CPU (known once open).
     bool softwareRenderer() const { return software_; }
+    // The settings the current level stands for.
+    QualitySettings qualitySettings() const { return QualitySettings::forLevel(quality_, fitted_); }
     void setVSync(bool on);
     bool vsync() const { return vsync_; }
     // Frames per second to hold in windowed runs; 0 or less = no limit.
@@ -131,6 +136,7 @@ private:
     bool fullscreen_ = false;
     int quality_ = 2;
     bool software_ = false;
+    bool fitted_ = false;  // levels fitted to a software renderer
     int antialiasing_ = 0;  // samples, 0 = off
     int targetFrameRate_ = 0;
     int width_ = 0, height_ = 0;

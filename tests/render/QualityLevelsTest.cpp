@@ -11,7 +11,7 @@ namespace {
 
 using QualityLevels = RenderFixture;
 
-TEST(RenderQuality, SoftwareRenderersStartLowAndGpusHigh) {
+TEST(RenderQuality, SoftwareRenderersStartAtMediumAndGpusHigh) {
     const struct {
         const char* name;
         bool software;
@@ -23,26 +23,49 @@ TEST(RenderQuality, SoftwareRenderersStartLowAndGpusHigh) {
                  {"AMD Radeon RX 580 (polaris10, LLVM 15.0.6, DRM 3.49)", false}};
     for (const auto& c : cases) {
         EXPECT_EQ(isSoftwareRenderer(c.name), c.software) << c.name;
-        EXPECT_EQ(defaultQualityLevel(isSoftwareRenderer(c.name)), c.software ? 0 : QualitySettings::kLevels - 1)
+        EXPECT_EQ(defaultQualityLevel(isSoftwareRenderer(c.name)), c.software ? 1 : QualitySettings::kLevels - 1)
             << c.name;
     }
 }
 
-TEST(RenderQuality, EachLevelUpDrawsAtLeastAsMuchAndOnlyTheTopOneMultisamples) {
-    for (int level = 1; level < QualitySettings::kLevels; ++level) {
-        SCOPED_TRACE(level);
-        QualitySettings lower = QualitySettings::forLevel(level - 1), q = QualitySettings::forLevel(level);
-        EXPECT_GE(q.resolutionScale, lower.resolutionScale);
-        EXPECT_GE(q.shadowMapSize, lower.shadowMapSize);
-        EXPECT_GE(q.drawDistance, lower.drawDistance);
-        EXPECT_GE(q.lodDistanceScale, lower.lodDistanceScale);
-        EXPECT_EQ(q.multisample, level == QualitySettings::kLevels - 1);
+TEST(RenderQuality, EachLevelUpDrawsAtLeastAsMuchAndOnlyAGpusTopOneMultisamples) {
+    for (bool software : {false, true}) {
+        for (int level = 1; level < QualitySettings::kLevels; ++level) {
+            SCOPED_TRACE(::testing::Message() << "level " << level << (software ? ", software" : ", GPU"));
+            QualitySettings lower = QualitySettings::forLevel(level - 1, software);
+            QualitySettings q = QualitySettings::forLevel(level, software);
+            EXPECT_GE(q.resolutionScale, lower.resolutionScale);
+            EXPECT_GE(q.shadowMapSize, lower.shadowMapSize);
+            EXPECT_GT(q.drawDistance, lower.drawDistance);
+            EXPECT_GT(q.lodDistanceScale, lower.lodDistanceScale);
+            EXPECT_EQ(q.multisample, !software && level == QualitySettings::kLevels - 1);
+        }
     }
-    EXPECT_TRUE(QualitySettings::forLevel(0).vertexLighting);
-    EXPECT_EQ(QualitySettings::forLevel(0).shadowMapSize, 0);
-    EXPECT_TRUE(std::isinf(QualitySettings::forLevel(2).drawDistance)) << "high draws to the camera's far clip";
+    // The software renderer's default, medium, is what reaches the frame goal there: the GPU's low.
+    QualitySettings softwareMedium = QualitySettings::forLevel(1, true), gpuLow = QualitySettings::forLevel(0);
+    EXPECT_TRUE(softwareMedium.vertexLighting);
+    EXPECT_EQ(softwareMedium.shadowMapSize, 0);
+    EXPECT_EQ(softwareMedium.drawDistance, gpuLow.drawDistance);
+    EXPECT_TRUE(std::isinf(QualitySettings::forLevel(2).drawDistance)) << "a GPU's high draws to the far clip";
     EXPECT_EQ(QualitySettings::forLevel(-4).drawDistance, QualitySettings::forLevel(0).drawDistance);
     EXPECT_EQ(QualitySettings::forLevel(7).shadowMapSize, QualitySettings::forLevel(2).shadowMapSize);
+}
+
+TEST_F(QualityLevels, AWindowFittedToItsRendererStartsAtThatRenderersDefault) {
+    render.close();
+    WindowSettings settings;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.headless = true;
+    settings.qualityLevel = WindowSettings::kAutomaticQuality;
+    settings.fitLevelsToRenderer = true;
+    std::string error;
+    ASSERT_TRUE(render.open(settings, error)) << error;
+    const bool software = render.softwareRenderer();
+    EXPECT_EQ(render.qualityLevel(), defaultQualityLevel(software));
+    EXPECT_EQ(render.renderer().quality().vertexLighting, software) << "medium on a software renderer lights per vertex";
+    render.setQualityLevel(2);
+    EXPECT_EQ(render.renderer().quality().multisample, !software);
 }
 
 TEST(MeshLods, TheLastLevelWhoseDistanceIsReached) {
