@@ -81,6 +81,8 @@ void LocomotiveEngineShow::showSubPanel(bool engines) {
     setActive(_coachObject, !engines);
     setActive(_coachThumbObject, !engines);
     setActive(_coachdetailsObject, !engines);
+    if (engineTab) engineTab->sprite = engines ? tabOn : tabOff;
+    if (coachTab) coachTab->sprite = engines ? tabOff : tabOn;
     // Downloaded previews stand on the turntable itself, outside the two models parents.
     setActive(at(engines ? newCoachList : newEngineList, (engines ? showingCoachNo : showingTrainNo) - 1), false);
     setActive(at(engines ? newEngineList : newCoachList, (engines ? showingTrainNo : showingCoachNo) - 1), true);

@@ -10,8 +10,9 @@
 #include "game/content/MenuViews.h"
 
 namespace engine {
+class Image;
 class Sprite;
-}
+}  // namespace engine
 class MenuCoachController;
 class MenuLocomotiveController;
 class MenuUIManager;
@@ -31,6 +32,9 @@ public:
     int showingTrainNo = 0, showingCoachNo = 0;
     int previousSelectionEngine = 0, previousSelectionCoach = 0;
     std::shared_ptr<engine::Sprite> downloadActiveImg;
+    // The two sub-panel tabs and their looks: the tab on show gets tabOn.
+    engine::Ref<engine::Image> engineTab, coachTab;
+    std::shared_ptr<engine::Sprite> tabOn, tabOff;
     engine::Ref<engine::Object> _warnPopUp;
     engine::Ref<MenuUIManager> _menuUIManger;
     engine::Ref<MenuLocomotiveController> locoController;

@@ -69,6 +69,8 @@ TEST_F(GarageTest, ChoosingTheLocomotiveMovesOnToCoachesAndTheCoachStartsQuickPl
     EXPECT_EQ(garage().coachPanel, 1) << "the choice moves on to the coaches";
     EXPECT_TRUE(shown(garage()._coachdetailsObject));
     EXPECT_FALSE(shown(garage()._engineDetailsObject));
+    EXPECT_EQ(garage().coachTab->sprite, garage().tabOn);
+    EXPECT_EQ(garage().engineTab->sprite, garage().tabOff);
 
     garage().EngineActiveButton();
     ui.trains->Train7();  // the chosen open slot again

@@ -135,8 +135,10 @@ void buildGarageScreen(engine::Scene& s, Object* canvas, const MenuHosts& hosts,
                                      "LOCOMOTIVES", hud::kAction, {call(view, "LocomotiveEngineShow", "EngineActiveButton")});
     engine::Button* coaches = button(s, panel, "Coaches Tab", {0.5f, 1}, {150, -116}, {260, 60}, Icon::Train, "COACHES",
                                      hud::kUnlit, {call(view, "LocomotiveEngineShow", "CoachesActiveButton")});
-    (void)engines;
-    (void)coaches;
+    g->engineTab = engines->object().getComponent<engine::Image>();
+    g->coachTab = coaches->object().getComponent<engine::Image>();
+    g->tabOn = f.tabOn;
+    g->tabOff = f.tabOff;
     engine::Button* swap = hud::roundButton(s, "Switch Tab", panel, {0.5f, 1}, {330, -114}, 56, Icon::Retry, MenuKeys::kTab);
     swap->object().getComponent<engine::Image>()->color = hud::kUnlit;
     swap->onClick = {call(view, "LocomotiveEngineShow", "SwitchSubPanel")};
