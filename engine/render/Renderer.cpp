@@ -111,10 +111,15 @@ bool Renderer::init(std::string& error) {
     const std::string surfaceFragment = shaders::surfaceSource(shaders::kSurfaceFragment, false);
     const std::string litVertex = shaders::surfaceSource(shaders::kSurfaceVertex, true);
     const std::string litFragment = shaders::surfaceSource(shaders::kSurfaceFragment, true);
+    const std::string skyVertex = shaders::skySource(shaders::kSkyVertex);
+    const std::string skyFragment = shaders::skySource(shaders::kSkyFragment);
+    const std::string domeVertex = shaders::skySource(shaders::kSkyDomeVertex);
+    const std::string domeFragment = shaders::skySource(shaders::kSkyDomeFragment);
     for (const Build& b : {Build{surface_, surfaceVertex.c_str(), surfaceFragment.c_str(), "surface"},
                            Build{surfaceVertexLit_, litVertex.c_str(), litFragment.c_str(), "vertex-lit surface"},
                            Build{shadow_, shaders::kShadowVertex, shaders::kShadowFragment, "shadow"},
-                           Build{sky_, shaders::kSkyVertex, shaders::kSkyFragment, "sky"},
+                           Build{sky_, skyVertex.c_str(), skyFragment.c_str(), "sky"},
+                           Build{skyDome_, domeVertex.c_str(), domeFragment.c_str(), "sky dome"},
                            Build{particle_, shaders::kParticleVertex, shaders::kParticleFragment, "particle"}}) {
         std::string why;
         if (!b.program.build(b.vs, b.fs, why)) {
@@ -272,34 +277,42 @@ void Renderer::drawSky(const Camera& camera, const Environment& env, float aspec
     const Material& m = *env.sky;
     Mat4 rotationOnly = Camera::viewMatrix(Vec3(0), camera.object().rotation());
     Mat4 proj = glm::perspective(std::clamp(camera.fieldOfView, 0.1f, 179.f) * math::kDeg2Rad, aspect, 0.1f, 10.f);
-    sky_.use();
-    sky_.set("u_inverseViewProj", glm::inverse(proj * rotationOnly));
-    bool cube = m.hasCubeMap();
-    sky_.set("u_cube", cube ? 1 : 0);
+    const bool cube = m.hasCubeMap();
+    // The levels lit per vertex draw the gradient per vertex too: a sky covers most of a software renderer's
+    // pixels, and its full per-pixel shader cost it about a sixth of a frame. A cube map stays per pixel.
+    const bool dome = quality_.vertexLighting && !cube;
+    ShaderProgram& sky = dome ? skyDome_ : sky_;
+    sky.use();
+    if (dome) {
+        sky.set("u_viewProj", proj * rotationOnly);
+    } else {
+        sky.set("u_inverseViewProj", glm::inverse(proj * rotationOnly));
+        sky.set("u_cube", cube ? 1 : 0);
+    }
     if (cube) {
         glActiveTexture(GL_TEXTURE0 + kCubeUnit);
         glBindTexture(GL_TEXTURE_CUBE_MAP, cache_.cubeMap(m.cubeFaces));
         glActiveTexture(GL_TEXTURE0);
     }
-    sky_.set("u_top", env.skyColors.top);
-    sky_.set("u_horizon", env.skyColors.horizon);
-    sky_.set("u_bottom", env.skyColors.bottom);
-    sky_.set("u_glow", env.skyColors.glow);
-    sky_.set("u_stars", env.skyColors.stars);
-    sky_.set("u_exponent", std::max(m.skyExponent, 0.01f));
-    sky_.set("u_sunDirection", env.sunDirection);
-    sky_.set("u_sunColor", env.sunColor);
-    sky_.set("u_moonDirection", env.moonDirection);
-    sky_.set("u_moonColor", env.moonColor);
-    sky_.set("u_fogOn", env.fog.x > 0 ? 1 : 0);
-    sky_.set("u_fogColor", env.fogColor);
+    sky.set("u_top", env.skyColors.top);
+    sky.set("u_horizon", env.skyColors.horizon);
+    sky.set("u_bottom", env.skyColors.bottom);
+    sky.set("u_glow", env.skyColors.glow);
+    sky.set("u_stars", env.skyColors.stars);
+    sky.set("u_exponent", std::max(m.skyExponent, 0.01f));
+    sky.set("u_sunDirection", env.sunDirection);
+    sky.set("u_sunColor", env.sunColor);
+    sky.set("u_moonDirection", env.moonDirection);
+    sky.set("u_moonColor", env.moonColor);
+    sky.set("u_fogOn", env.fog.x > 0 ? 1 : 0);
+    sky.set("u_fogColor", env.fogColor);
     // At the far plane, behind everything already drawn: only the uncovered pixels run this shader.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, dome ? shaders::kSkyDomeVertexCount : 3);
     glDepthMask(GL_TRUE);
 }
 

@@ -75,7 +75,7 @@ private:
     void drawHalos(const std::vector<RenderWorld*>& worlds, const Camera& camera, const Mat4& viewProj,
                    const class Frustum& frustum, const Vec4& fog, const Vec3& fogColor);
 
-    ShaderProgram surface_, surfaceVertexLit_, shadow_, sky_, particle_;
+    ShaderProgram surface_, surfaceVertexLit_, shadow_, sky_, skyDome_, particle_;
     GpuCache cache_;
     QualitySettings quality_;
     RenderStats stats_;

@@ -183,22 +183,10 @@ const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-const char* const kSkyVertex = R"(#version 330 core
-out vec2 v_ndc;
-void main() {
-    // One triangle covering the screen.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_ndc = p;
-    gl_Position = vec4(p, 1.0, 1.0);  // at the far plane: drawn after the opaque surfaces, only where none is
-}
-)";
-
-const char* const kSkyFragment = R"(#version 330 core
-in vec2 v_ndc;
-out vec4 o_color;
-uniform mat4 u_inverseViewProj;  // of the camera's rotation only
-uniform int u_cube;
-uniform samplerCube u_cubeMap;
+// What both sky programs share: the smooth part of a sky (gradient, the sun's haze, the dusk glow), which the
+// dome computes per vertex, and the sharp part (sun and moon discs, stars), always computed per pixel but only
+// where it can show, so that most sky pixels skip it.
+const char* const kSkyShared = R"(
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_bottom;
@@ -234,32 +222,100 @@ float starField(vec3 dir) {
     return brightness * (1.0 - smoothstep(0.05, 0.32, d));
 }
 
+vec3 skyGradient(vec3 dir) {
+    float y = dir.y;
+    float up = 1.0 - pow(1.0 - clamp(y, 0.0, 1.0), u_exponent);
+    float down = 1.0 - pow(1.0 - clamp(-y, 0.0, 1.0), u_exponent);
+    vec3 colour = y >= 0.0 ? mix(u_horizon, u_top, up) : mix(u_horizon, u_bottom, down);
+    colour += u_sunColor * (pow(max(dot(dir, -u_sunDirection), 0.0), 12.0) * 0.08);
+    // Dusk: a warm band low over the horizon, strongest towards the sun.
+    vec2 towardsSun = normalize(-u_sunDirection.xz + vec2(1e-5));
+    float facing = max(dot(normalize(dir.xz + vec2(1e-5)), towardsSun), 0.0);
+    float f2 = facing * facing;
+    return colour + u_glow * (0.06 + 0.94 * f2 * f2) * (1.0 - smoothstep(0.0, 0.3, abs(y)));
+}
+
+// Below 0.99 the sun disc adds under a thousandth; the moon's disc ends at 0.9997.
+vec3 skyDetail(vec3 dir) {
+    vec3 colour = vec3(0.0);
+    float s = dot(dir, -u_sunDirection);
+    if (s > 0.99) colour += u_sunColor * (pow(s, 900.0) * 4.0);
+    if (u_stars > 0.0 && dir.y > 0.0) colour += vec3(u_stars * starField(dir) * smoothstep(0.0, 0.15, dir.y));
+    float m = dot(dir, -u_moonDirection);
+    float moonLight = max(max(u_moonColor.r, u_moonColor.g), u_moonColor.b);
+    if (moonLight > 0.0 && m > 0.999) colour += (u_moonColor / moonLight) * 0.9 * smoothstep(0.99955, 0.9997, m);
+    return colour;
+}
+
+// How much of the fog colour the sky takes: all at the horizon, none from 0.12 up or down.
+float skyFog(vec3 dir) { return u_fogOn != 0 ? 1.0 - smoothstep(0.0, 0.12, abs(dir.y)) : 0.0; }
+
+vec3 encodeSrgb(vec3 colour) { return pow(max(colour, vec3(0.0)), vec3(1.0 / 2.2)); }
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+    // One triangle covering the screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);  // at the far plane: drawn after the opaque surfaces, only where none is
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 v_ndc;
+out vec4 o_color;
+uniform mat4 u_inverseViewProj;  // of the camera's rotation only
+uniform int u_cube;
+uniform samplerCube u_cubeMap;
+
 void main() {
     vec4 a = u_inverseViewProj * vec4(v_ndc, -1.0, 1.0);
     vec4 b = u_inverseViewProj * vec4(v_ndc, 1.0, 1.0);
     vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    vec3 colour;
-    if (u_cube != 0) {
-        colour = texture(u_cubeMap, dir).rgb;
-    } else {
-        float y = dir.y;
-        float up = 1.0 - pow(1.0 - clamp(y, 0.0, 1.0), u_exponent);
-        float down = 1.0 - pow(1.0 - clamp(-y, 0.0, 1.0), u_exponent);
-        colour = y >= 0.0 ? mix(u_horizon, u_top, up) : mix(u_horizon, u_bottom, down);
-        float s = max(dot(dir, -u_sunDirection), 0.0);
-        colour += u_sunColor * (pow(s, 900.0) * 4.0 + pow(s, 12.0) * 0.08);
-        // Dusk: a warm band low over the horizon, strongest towards the sun.
-        vec2 towardsSun = normalize(-u_sunDirection.xz + vec2(1e-5));
-        float facing = max(dot(normalize(dir.xz + vec2(1e-5)), towardsSun), 0.0);
-        float f2 = facing * facing;
-        colour += u_glow * (0.06 + 0.94 * f2 * f2) * (1.0 - smoothstep(0.0, 0.3, abs(y)));
-        if (u_stars > 0.0 && y > 0.0) colour += vec3(u_stars * starField(dir) * smoothstep(0.0, 0.15, y));
-        float m = dot(dir, -u_moonDirection);
-        float moonLight = max(max(u_moonColor.r, u_moonColor.g), u_moonColor.b);
-        if (moonLight > 0.0 && m > 0.999) colour += (u_moonColor / moonLight) * 0.9 * smoothstep(0.99955, 0.9997, m);
+    vec3 colour = u_cube != 0 ? texture(u_cubeMap, dir).rgb : skyGradient(dir) + skyDetail(dir);
+    o_color = vec4(encodeSrgb(mix(colour, u_fogColor, skyFog(dir))), 1.0);
+}
+)";
+
+// The dome: rings of a unit sphere round the camera, closest together at the horizon where the fog band and
+// the dusk glow change fastest, drawn from gl_VertexID alone (no vertex buffer).
+const char* const kSkyDomeVertex = R"(
+const float kRingHeight[kRings] = float[](-1.0, -0.5, -0.2, -0.12, -0.07, -0.035, -0.012, 0.0, 0.012, 0.035,
+                                          0.07, 0.12, 0.2, 0.33, 0.5, 0.75, 1.0);
+const ivec2 kCorner[6] = ivec2[](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+uniform mat4 u_viewProj;  // of the camera's rotation only
+out vec3 v_dir;
+out vec3 v_colour;  // sRGB: the smooth sky with its fog
+out float v_clear;  // the share of the sharp part that shows through the fog
+void main() {
+    int quad = gl_VertexID / 6;
+    ivec2 corner = kCorner[gl_VertexID % 6];
+    float y = kRingHeight[quad / kSegments + corner.y];
+    float angle = float(quad % kSegments + corner.x) * (6.2831853 / float(kSegments));
+    float across = sqrt(max(1.0 - y * y, 0.0));
+    vec3 dir = vec3(across * cos(angle), y, across * sin(angle));
+    float fog = skyFog(dir);
+    v_dir = dir;
+    v_colour = encodeSrgb(mix(skyGradient(dir), u_fogColor, fog));
+    v_clear = 1.0 - fog;
+    gl_Position = (u_viewProj * vec4(dir, 1.0)).xyww;  // at the far plane, like the screen-filling sky
+}
+)";
+
+const char* const kSkyDomeFragment = R"(
+in vec3 v_dir;
+in vec3 v_colour;
+in float v_clear;
+out vec4 o_color;
+void main() {
+    vec3 detail = skyDetail(normalize(v_dir));
+    if (detail == vec3(0.0)) {
+        o_color = vec4(v_colour, 1.0);
+        return;
     }
-    if (u_fogOn != 0) colour = mix(colour, u_fogColor, 1.0 - smoothstep(0.0, 0.12, abs(dir.y)));
-    o_color = vec4(pow(max(colour, vec3(0.0)), vec3(1.0 / 2.2)), 1.0);
+    o_color = vec4(encodeSrgb(pow(v_colour, vec3(2.2)) + detail * v_clear), 1.0);
 }
 )";
 
@@ -306,6 +362,11 @@ std::string surfaceSource(const char* stage, bool vertexLighting) {
     const bool lightsHere = vertexLighting == (stage == kSurfaceVertex);
     if (lightsHere) source += kSurfaceLighting;
     return source + stage;
+}
+
+std::string skySource(const char* stage) {
+    return "#version 330 core\nconst int kSegments = " + std::to_string(kSkyDomeSegments) +
+           ";\nconst int kRings = " + std::to_string(kSkyDomeRings) + ";\n" + kSkyShared + stage;
 }
 
 }  // namespace engine::shaders

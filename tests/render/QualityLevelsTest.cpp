@@ -1,7 +1,9 @@
 // What the quality levels change in a frame: levels of detail, the draw distance and its fog, per-vertex
-// lighting, and GPU copies of meshes dropped while unseen and made again when seen.
+// lighting and the sky, and GPU copies of meshes dropped while unseen and made again when seen.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/render/RenderQuality.h"
 #include "tests/render/RenderFixture.h"
@@ -205,6 +207,53 @@ TEST_F(QualityLevels, AnUnseenMeshLeavesTheGpuAndComesBackWhenSeenAgain) {
     frame();
     EXPECT_EQ(cache.meshCount(), 1u);
     EXPECT_EQ(at(width / 2, height / 2).r, 255) << "drawn again from its CPU copy";
+}
+
+// The levels lit per vertex draw the sky as a dome with its gradient per vertex; it must show what the
+// per-pixel sky shows: the same gradient, fog band and dusk glow, the sun's disc, and stars at night.
+TEST_F(QualityLevels, TheSkyPerVertexLooksLikeTheSkyPerPixel) {
+    Camera* camera = addCamera();
+    camera->clearFlags = CameraClearFlags::Skybox;
+    camera->object().setEulerAngles({-8, 180, 0});  // a little up, towards the low sun
+    Light* sun = addSun({10, 0, 0});
+    auto sky = material({1, 1, 1, 1}, ShaderKind::Skybox);
+    sky->skyTopColor = {0.2f, 0.4f, 0.9f, 1};
+    sky->skyHorizonColor = {0.9f, 0.8f, 0.7f, 1};
+    sky->skyFollowsSun = true;
+    sky->skyStars = 1;
+    RenderSettings& settings = RenderSettings::of(*scene);
+    settings.skybox = sky;
+    settings.fogColor = {0.5f, 0.6f, 0.5f, 1};
+    struct Picture {
+        std::vector<std::uint8_t> pixels;
+        int brightest = 0;  // pixel index of the brightest pixel
+        int stars = 0;      // pixels much brighter than the one two to their left
+    };
+    auto look = [&](int level) {
+        render.setQualityLevel(level);
+        frame();
+        Picture p{pixels};
+        auto sum = [&](int i) { return pixels[i * 4] + pixels[i * 4 + 1] + pixels[i * 4 + 2]; };
+        for (int i = 0; i < width * height; ++i) {
+            if (sum(i) > sum(p.brightest)) p.brightest = i;
+            if (i % width >= 2 && sum(i) > sum(i - 2) + 60) ++p.stars;
+        }
+        return p;
+    };
+    Picture perPixel = look(1), perVertex = look(0);
+    EXPECT_GE(pixels[perVertex.brightest * 4 + 1], 250) << "the sun's disc";
+    EXPECT_NEAR(perVertex.brightest % width, perPixel.brightest % width, 1);
+    EXPECT_NEAR(perVertex.brightest / width, perPixel.brightest / width, 1);
+    int largest = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        largest = std::max(largest, std::abs(int(perPixel.pixels[i]) - int(perVertex.pixels[i])));
+    EXPECT_LE(largest, 12) << "gradient, fog band and glow as per pixel";
+
+    sun->object().setEulerAngles({-25, 0, 0});  // night: the stars are out
+    camera->object().setEulerAngles({-30, 180, 0});
+    Picture nightPerPixel = look(1), nightPerVertex = look(0);
+    EXPECT_GT(nightPerPixel.stars, 3);
+    EXPECT_GT(nightPerVertex.stars, nightPerPixel.stars / 2);
 }
 
 }  // namespace
