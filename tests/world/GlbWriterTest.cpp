@@ -31,6 +31,7 @@ TEST(GlbWriter, MeshesReadBackAsBuiltThroughTheEngineLoader) {
     ASSERT_EQ(read->vertexCount(), built->vertexCount());
     ASSERT_EQ(read->triangleCount(), built->triangleCount());
     ASSERT_EQ(read->colors.size(), built->vertexCount());
+    ASSERT_EQ(read->uvs.size(), built->vertexCount());
     for (size_t t = 0; t < built->triangleCount(); ++t) {
         // Same corners in the same frame, facing the same way.
         for (int k = 0; k < 3; ++k) {
@@ -41,6 +42,7 @@ TEST(GlbWriter, MeshesReadBackAsBuiltThroughTheEngineLoader) {
         }
         EXPECT_GT(glm::dot(faceNormal(*read, t), faceNormal(*built, t)), 0.999f) << "triangle " << t;
         EXPECT_EQ(read->colors[read->indices[t * 3]], built->colors[built->indices[t * 3]]);
+        EXPECT_EQ(read->uvs[read->indices[t * 3]], built->uvs[built->indices[t * 3]]) << "triangle " << t;
     }
 }
 

@@ -24,7 +24,8 @@ void word(std::vector<std::uint8_t>& out, std::uint32_t v) { append(out, &v, 1);
 std::vector<std::uint8_t> glbBytes(const engine::Mesh& mesh) {
     using nlohmann::json;
     size_t n = mesh.positions.size();
-    std::vector<float> pos, nor, col;
+    std::vector<float> pos, nor, col, uv;
+    const bool withUvs = mesh.uvs.size() == n && n > 0;
     glm::vec3 lo(0), hi(0);
     for (size_t i = 0; i < n; ++i) {
         glm::vec3 p = mesh.positions[i];
@@ -37,6 +38,7 @@ std::vector<std::uint8_t> glbBytes(const engine::Mesh& mesh) {
         nor.insert(nor.end(), {-q.x, q.y, q.z});
         glm::vec4 c = i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1);
         col.insert(col.end(), {c.r, c.g, c.b, c.a});
+        if (withUvs) uv.insert(uv.end(), {mesh.uvs[i].x, mesh.uvs[i].y});
     }
     std::vector<std::uint32_t> idx = mesh.indices;
     for (size_t t = 0; t + 2 < idx.size(); t += 3) std::swap(idx[t + 1], idx[t + 2]);
@@ -50,6 +52,8 @@ std::vector<std::uint8_t> glbBytes(const engine::Mesh& mesh) {
     append(bin, col.data(), col.size());
     size_t idxAt = bin.size();
     append(bin, idx.data(), idx.size());
+    size_t uvAt = bin.size();
+    append(bin, uv.data(), uv.size());
     pad(bin, 0);
 
     json views = json::array({
@@ -65,13 +69,19 @@ std::vector<std::uint8_t> glbBytes(const engine::Mesh& mesh) {
         {{"bufferView", 2}, {"componentType", 5126}, {"count", n}, {"type", "VEC4"}},
         {{"bufferView", 3}, {"componentType", 5125}, {"count", idx.size()}, {"type", "SCALAR"}},
     });
+    json attributes = {{"POSITION", 0}, {"NORMAL", 1}, {"COLOR_0", 2}};
+    if (withUvs) {
+        views.push_back({{"buffer", 0}, {"byteOffset", uvAt}, {"byteLength", uv.size() * 4}, {"target", 34962}});
+        accessors.push_back({{"bufferView", 4}, {"componentType", 5126}, {"count", n}, {"type", "VEC2"}});
+        attributes["TEXCOORD_0"] = 4;
+    }
     json doc = {
         {"asset", {{"version", "2.0"}, {"generator", "railcab-scenegen"}}},
         {"scene", 0},
         {"scenes", json::array({{{"nodes", {0}}}})},
         {"nodes", json::array({{{"mesh", 0}}})},
         {"meshes", json::array({{{"primitives",
-                                  json::array({{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}, {"COLOR_0", 2}}},
+                                  json::array({{{"attributes", attributes},
                                                 {"indices", 3}, {"mode", 4}}})}}})},
         {"accessors", accessors},
         {"bufferViews", views},

@@ -1,5 +1,5 @@
 #pragma once
-// Writes an engine::Mesh as a binary glTF 2.0 file (.glb) with positions, normals, vertex colours and
+// Writes an engine::Mesh as a binary glTF 2.0 file (.glb) with positions, normals, vertex colours, uvs and
 // indices. glTF is right-handed, so the mesh is mirrored in X on the way out (and the triangles rewound); the
 // engine's loader mirrors it back, so what is written reads back exactly as built.
 #include <cstdint>

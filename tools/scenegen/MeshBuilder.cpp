@@ -7,6 +7,18 @@
 
 namespace railcab::world {
 
+namespace {
+
+// Uvs in metres of the mesh frame: floors and slopes map from above, walls along their run (u) and up (v), so
+// a tiling texture keeps its scale on every face and brick courses stay level whichever way a wall turns.
+glm::vec2 surfaceUv(const glm::vec3& p, const glm::vec3& n) {
+    if (std::abs(n.y) > 0.7f) return {p.x, p.z};
+    glm::vec3 run = glm::normalize(glm::vec3(n.z, 0, -n.x));
+    return {glm::dot(p, run), -p.y};
+}
+
+}  // namespace
+
 MeshBuilder::MeshBuilder() : mesh_(std::make_shared<engine::Mesh>()) {}
 
 void MeshBuilder::triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec4& colour) {
@@ -18,7 +30,7 @@ void MeshBuilder::triangle(const glm::vec3& a, const glm::vec3& b, const glm::ve
         mesh_->indices.push_back(static_cast<std::uint32_t>(mesh_->positions.size()));
         mesh_->positions.push_back(p);
         mesh_->normals.push_back(n);
-        mesh_->uvs.push_back({p.x, p.z});
+        mesh_->uvs.push_back(surfaceUv(p, n));
         mesh_->colors.push_back(colour);
     }
 }

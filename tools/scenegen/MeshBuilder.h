@@ -1,7 +1,7 @@
 #pragma once
 // Builds low-poly meshes in code for scenery and trains: boxes, gabled roofs, cylinders, cones and ground
-// strips, each with a flat vertex colour, appended into one engine::Mesh so that a whole chunk of scenery
-// draws with one material. Shapes are placed by a pose (position and rotation) in the mesh's frame.
+// strips, each with a flat vertex colour and uvs in metres (for tiling surface textures), appended into one
+// engine::Mesh so that a whole chunk of scenery draws with one material. Shapes are placed by a pose (position and rotation) in the mesh's frame.
 #include <memory>
 #include <string>
 

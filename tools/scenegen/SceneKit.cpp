@@ -46,13 +46,21 @@ std::shared_ptr<engine::Material> AssetSink::material(const std::string& path, c
 
 namespace {
 
-// Materials the tool writes refer to no other files.
-class NoAssets : public engine::AssetResolver {
+// Materials the tool writes refer only to textures it has put into the same sink.
+class SinkTextures : public engine::AssetResolver {
 public:
+    explicit SinkTextures(const std::map<std::string, std::string>& files) : files_(files) {}
     std::shared_ptr<engine::Asset> load(const std::string& path, std::type_index, std::string& error) override {
-        error = "a generated material refers to " + path;
-        return nullptr;
+        auto found = files_.find(path);
+        if (found == files_.end()) {
+            error = "a generated material refers to " + path + ", which the tool has not made";
+            return nullptr;
+        }
+        return engine::loadTextureBytes({found->second.begin(), found->second.end()}, path, error);
     }
+
+private:
+    const std::map<std::string, std::string>& files_;
 };
 
 }  // namespace
@@ -61,9 +69,9 @@ std::shared_ptr<engine::Material> AssetSink::material(const std::string& path, c
     auto found = materials_.find(path);
     if (found != materials_.end()) return found->second;
     const std::string text = doc.dump(2) + "\n";
-    NoAssets none;
+    SinkTextures textures(files_);
     std::string error;
-    std::shared_ptr<engine::Material> m = engine::loadMaterialText(text, path, none, error);
+    std::shared_ptr<engine::Material> m = engine::loadMaterialText(text, path, textures, error);
     if (!m) throw std::runtime_error(error);
     m->setPath(path);
     files_[path] = text;

@@ -27,10 +27,11 @@ public:
     std::shared_ptr<engine::Material> material(const std::string& path, const glm::vec4& colour,
                                                engine::ShaderKind shader = engine::ShaderKind::Lit,
                                                const glm::vec4& emission = glm::vec4(0));
-    // A material written as `doc` (the material file format of docs/engine.md, without textures) and read back
-    // by the engine's loader, so the object in hand is the one the game will load. The same path gives the same
-    // material.
+    // A material written as `doc` (the material file format of docs/engine.md; its textures must already be
+    // files of this sink) and read back by the engine's loader, so the object in hand is the one the game will
+    // load. The same path gives the same material.
     std::shared_ptr<engine::Material> material(const std::string& path, const Json& doc);
+    // Any file, text or bytes, kept as it is.
     void text(const std::string& path, std::string contents) { files_[path] = std::move(contents); }
 
     const std::map<std::string, std::string>& files() const { return files_; }

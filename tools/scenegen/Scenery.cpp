@@ -6,11 +6,17 @@
 
 #include "tools/scenegen/NightLights.h"
 #include "tools/scenegen/Palette.h"
+#include "tools/scenegen/SurfaceTextures.h"
 
 namespace railcab::world {
 namespace {
 
 constexpr double kHalfWidth = 260;  // u of ground on each side of the centreline
+
+// The meshes of one piece of scenery, one per material: vertex colour alone, or times a surface texture.
+struct Surfaces {
+    MeshBuilder plain, grass, ballast, paving, brick;
+};
 
 // A small deterministic hash so that the same sources always give the same world.
 double noise(double a, double b) {
@@ -103,7 +109,7 @@ Cross crossSection(const LineGeometry& g, double s) {
     return c;
 }
 
-void ground(MeshBuilder& m, const LineGeometry& g, double s0, double s1, const glm::vec3& origin) {
+void ground(Surfaces& m, const LineGeometry& g, double s0, double s1, const glm::vec3& origin) {
     int n = std::max(1, int(std::ceil((s1 - s0) / 20)));
     std::vector<Cross> rows;
     for (int i = 0; i <= n; ++i) rows.push_back(crossSection(g, s0 + (s1 - s0) * i / n));
@@ -114,7 +120,8 @@ void ground(MeshBuilder& m, const LineGeometry& g, double s0, double s1, const g
         for (size_t j = 0; j + 1 < k; ++j) {
             glm::vec3 p00 = at(g, sa, a.lateral[j], a.height[j], origin), p01 = at(g, sa, a.lateral[j + 1], a.height[j + 1], origin);
             glm::vec3 p10 = at(g, sb, b.lateral[j], b.height[j], origin), p11 = at(g, sb, b.lateral[j + 1], b.height[j + 1], origin);
-            m.quad(p00, p10, p11, p01, a.colour[j]);
+            bool stones = a.colour[j] == palette::kBallast;
+            (stones ? m.ballast : m.grass).quad(p00, p10, p11, p01, a.colour[j]);
         }
     }
     // Water in the valleys under the bridges.
@@ -125,7 +132,7 @@ void ground(MeshBuilder& m, const LineGeometry& g, double s0, double s1, const g
         double a = std::max(s0, i.at - half * 0.6), b = std::min(s1, i.at + half * 0.6);
         if (a >= b) continue;
         double y = g.height(i.at) - 11;
-        m.quad(at(g, a, -kHalfWidth, y, origin), at(g, b, -kHalfWidth, y, origin), at(g, b, kHalfWidth, y, origin),
+        m.plain.quad(at(g, a, -kHalfWidth, y, origin), at(g, b, -kHalfWidth, y, origin), at(g, b, kHalfWidth, y, origin),
                at(g, a, kHalfWidth, y, origin), palette::kWater);
     }
 }
@@ -143,15 +150,17 @@ void tree(MeshBuilder& m, const Place& p, double size) {
     m.cylinder(crown, 1.8f * k, 0, 5.5f * k, 7, size > 1.1 ? palette::kLeaves : palette::kLeavesLight);
 }
 
-void house(MeshBuilder& m, NightParts& night, const Place& p, double w, double l, double h, bool brick) {
-    m.box(p, {float(w), float(h), float(l)}, brick ? palette::kBrick : palette::kPlaster);
+void house(Surfaces& surfaces, NightParts& night, const Place& p, double w, double l, double h, bool brick) {
+    MeshBuilder& m = surfaces.plain;
+    if (brick) surfaces.brick.box(p, {float(w), float(h), float(l)}, glm::vec4(1));
+    else m.box(p, {float(w), float(h), float(l)}, palette::kPlaster);
     boxWindows(night.windows, p, {float(w), float(h), float(l)});
     m.roof({p.position + p.rotation * glm::vec3(0, float(h), 0), p.rotation}, float(w) + 1, float(l) + 1,
            float(w) * 0.45f, brick ? palette::kRoofGrey : palette::kRoofRed);
     m.box({p.position + p.rotation * glm::vec3(0, 0, float(l) / 2), p.rotation}, {1.2f, 2.2f, 0.15f}, palette::kWood);
 }
 
-void countryside(MeshBuilder& m, NightParts& night, const LineGeometry& g, double s0, double s1, const glm::vec3& origin) {
+void countryside(Surfaces& m, NightParts& night, const LineGeometry& g, double s0, double s1, const glm::vec3& origin) {
     const LineDef& line = g.line();
     for (double s = s0 + 7; s < s1; s += 14) {
         for (int side : {-1, 1}) {
@@ -166,7 +175,7 @@ void countryside(MeshBuilder& m, NightParts& night, const LineGeometry& g, doubl
                 house(m, night, placeAt(g, s, lat, y, origin, 90 * std::round(noise(s, 5) * 3)), w, l, 4 + 3 * noise(s, 7),
                       noise(s, 13) > 0.5);
             } else {
-                tree(m, placeAt(g, s, lat, y, origin), 0.8 + 0.7 * noise(s, side * 7.0));
+                tree(m.plain, placeAt(g, s, lat, y, origin), 0.8 + 0.7 * noise(s, side * 7.0));
             }
         }
     }
@@ -239,7 +248,8 @@ void bridges(MeshBuilder& m, const LineGeometry& g, double s0, double s1, const 
     }
 }
 
-void station(MeshBuilder& m, NightParts& night, const LineGeometry& g, const StationDef& st, const glm::vec3& origin) {
+void station(Surfaces& surfaces, NightParts& night, const LineGeometry& g, const StationDef& st, const glm::vec3& origin) {
+    MeshBuilder& m = surfaces.plain;
     const LineDef& line = g.line();
     double outermost = 0;
     for (const PlatformDef& p : st.platforms) {
@@ -249,7 +259,8 @@ void station(MeshBuilder& m, NightParts& night, const LineGeometry& g, const Sta
             double len = std::min(10.0, st.to - s);
             double lat = g.offset(t, s + len / 2) + side * 5.2;
             double y = g.height(s + len / 2);
-            m.box(placeAt(g, s + len / 2, lat, y - 0.3, origin), {6.4f, 1.25f, float(len) + 0.05f}, palette::kConcrete);
+            surfaces.paving.box(placeAt(g, s + len / 2, lat, y - 0.3, origin), {6.4f, 1.25f, float(len) + 0.05f},
+                                palette::kConcrete);
             m.box(placeAt(g, s + len / 2, lat - side * 2.9, y + 0.95, origin), {0.6f, 0.02f, float(len)}, palette::kPlatformEdge);
         }
         // Shelters, lamps and name boards along the platform.
@@ -281,10 +292,10 @@ void station(MeshBuilder& m, NightParts& night, const LineGeometry& g, const Sta
     double edge = side > 0 ? std::max(bed.outer + 6, outermost) : std::min(bed.inner - 6, outermost);
     double y = g.height(s);
     Place hall = placeAt(g, s, edge + side * 9, y - 0.3, origin);
-    m.box(hall, {14, 8, 40}, palette::kBrick);
+    surfaces.brick.box(hall, {14, 8, 40}, glm::vec4(1));  // the brick texture carries the colour
     boxWindows(night.windows, hall, {14, 8, 40});
     m.roof({hall.position + glm::vec3(0, 8, 0), hall.rotation}, 15, 41, 5, palette::kRoofGrey);
-    m.box(placeAt(g, s, edge + side * 9, y - 0.3, origin, 0), {15, 1.2f, 41}, palette::kConcrete);
+    surfaces.paving.box(placeAt(g, s, edge + side * 9, y - 0.3, origin, 0), {15, 1.2f, 41}, palette::kConcrete);
     for (double dz : {-14.0, 14.0}) {
         Place wing = placeAt(g, s + dz, edge + side * 9, y + 7.7, origin);
         m.box(wing, {4, 4, 4}, palette::kPlaster);
@@ -294,7 +305,7 @@ void station(MeshBuilder& m, NightParts& night, const LineGeometry& g, const Sta
     for (int k = 0; k < 8; ++k) {
         double hs = st.from + (st.to - st.from) * (k + 0.5) / 8;
         double lat = edge + side * (30 + 25 * noise(hs, k));
-        house(m, night, placeAt(g, hs, lat, groundHeight(g, hs, lat), origin, 90 * (k % 2)), 8 + 4 * noise(hs, 3), 10,
+        house(surfaces, night, placeAt(g, hs, lat, groundHeight(g, hs, lat), origin, 90 * (k % 2)), 8 + 4 * noise(hs, 3), 10,
               5 + 4 * noise(hs, 4),
               k % 3 == 0);
     }
@@ -304,6 +315,22 @@ std::string chunkName(const char* kind, size_t i) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%s %03zu", kind, i);
     return buf;
+}
+
+// The plain mesh on `object` itself, each textured one on a child named after its surface.
+void addSurfaces(engine::Scene& scene, engine::Object& object, Surfaces& m, AssetSink& sink, const std::string& path) {
+    if (!m.plain.empty())
+        addMesh(object, sink.mesh(path + ".glb", m.plain.finish()),
+                sink.material("materials/world/vertex-colour.material.json", glm::vec4(1)));
+    std::pair<MeshBuilder*, Surface> textured[] = {
+        {&m.grass, Surface::Grass}, {&m.ballast, Surface::Ballast}, {&m.paving, Surface::Paving}, {&m.brick, Surface::Brick}};
+    const char* names[] = {"Grass", "Ballast", "Paving", "Brick"};
+    for (size_t i = 0; i < std::size(textured); ++i) {
+        auto [builder, surface] = textured[i];
+        if (builder->empty()) continue;
+        engine::Object* part = place(scene, &object, names[i]);
+        addMesh(*part, sink.mesh(path + " " + names[i] + ".glb", builder->finish()), surfaceMaterial(sink, surface));
+    }
 }
 
 }  // namespace
@@ -341,46 +368,45 @@ ObjectRefs buildScenery(engine::Scene& scene, const LineGeometry& geometry, Asse
             if (s >= from) o = section;
         return o;
     };
-    auto material = sink.material("materials/world/vertex-colour.material.json", glm::vec4(1));
     size_t chunks = size_t(std::ceil(geometry.length() / kChunkLength));
     for (size_t i = 0; i < chunks; ++i) {
         double s0 = i * kChunkLength, s1 = std::min(geometry.length(), s0 + kChunkLength);
         glm::vec3 origin(geometry.centrePose((s0 + s1) / 2).position);
-        MeshBuilder m;
+        Surfaces m;
         NightParts night;
         ground(m, geometry, s0, s1, origin);
         countryside(m, night, geometry, s0, s1, origin);
-        overheadLine(m, geometry, s0, s1, origin);
-        bridges(m, geometry, s0, s1, origin);
+        overheadLine(m.plain, geometry, s0, s1, origin);
+        bridges(m.plain, geometry, s0, s1, origin);
         std::string name = chunkName("Country", i);
         engine::Object* o = place(scene, holder((s0 + s1) / 2), name, origin);
-        addMesh(*o, sink.mesh(prefix + "/" + name + ".glb", m.finish()), material);
+        addSurfaces(scene, *o, m, sink, prefix + "/" + name);
         addNightParts(scene, o, name, night, sink, prefix);
     }
     // Branches get a ballast bed of their own, on an embankment down to the ground.
     for (const BranchDef& b : geometry.line().branches) {
         double length = geometry.branchAlignment(b).length();
         glm::vec3 origin(geometry.branchPose(b, length / 2).position);
-        MeshBuilder m;
+        Surfaces m;
         for (double u = 0; u < length; u += 10) {
             TrackPose p = geometry.branchPose(b, u + 5);
             glm::quat r = glm::angleAxis(float(p.heading * M_PI / 180), glm::vec3(0, 1, 0));
-            m.box({glm::vec3(p.position) - origin - glm::vec3(0, 1.6f, 0), r}, {4.2f, 1.35f, 10.2f}, palette::kBallast);
-            m.box({glm::vec3(p.position) - origin - glm::vec3(0, 2.2f, 0), r}, {7.0f, 0.8f, 10.2f}, palette::kEmbankment);
+            m.ballast.box({glm::vec3(p.position) - origin - glm::vec3(0, 1.6f, 0), r}, {4.2f, 1.35f, 10.2f}, palette::kBallast);
+            m.grass.box({glm::vec3(p.position) - origin - glm::vec3(0, 2.2f, 0), r}, {7.0f, 0.8f, 10.2f}, palette::kEmbankment);
         }
         std::string name = "Branch " + b.name + " Bed";
         engine::Object* o = place(scene, holder(b.at), name, origin);
-        addMesh(*o, sink.mesh(prefix + "/" + name + ".glb", m.finish()), material);
+        addSurfaces(scene, *o, m, sink, prefix + "/" + name);
     }
     for (const StationDef& st : geometry.line().stations) {
         glm::vec3 origin(geometry.centrePose((st.from + st.to) / 2).position);
-        MeshBuilder m;
+        Surfaces m;
         NightParts night;
         station(m, night, geometry, st, origin);
-        if (m.empty()) continue;
+        if (m.plain.empty() && m.paving.empty()) continue;
         std::string name = "Station " + st.id;
         engine::Object* o = place(scene, holder((st.from + st.to) / 2), name, origin);
-        addMesh(*o, sink.mesh(prefix + "/" + name + ".glb", m.finish()), material);
+        addSurfaces(scene, *o, m, sink, prefix + "/" + name);
         addNightParts(scene, o, name, night, sink, prefix);
     }
     return named;
