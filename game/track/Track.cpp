@@ -226,9 +226,13 @@ void Track::GenerateMesh() {
     meshGenerator->SetMeshes(railMesh, tieMesh);
     meshGenerator->GenerateMesh(*generatedMesh, *this);
     if (auto* renderer = object().getComponent<engine::MeshRenderer>()) {
-        const std::uint32_t rails = meshGenerator->RailIndexCount();
+        const std::uint32_t band = meshGenerator->BandIndexCount(), rails = meshGenerator->RailIndexCount();
+        const auto all = std::uint32_t(generatedMesh->indices.size());
         renderer->lods.clear();
-        if (rails < generatedMesh->indices.size()) renderer->lods.push_back({TiesDrawnWithin, 0, rails});
+        // Near: rails and ties. Far: rails and the band in the ties' place, so the line keeps its shade.
+        if (band + rails == all) return;
+        if (band > 0) renderer->lods.push_back({0, band, all - band});
+        renderer->lods.push_back({TiesDrawnWithin, 0, band + rails});
     }
 }
 

@@ -185,15 +185,65 @@ void TrackMeshGenerator::addCaps(Output& out, Track& track) {
     }
 }
 
-void TrackMeshGenerator::addTies(Output& out, Track& track) {
+namespace {
+
+// What the tie band needs of the tie mesh: its top, its extent across the line and along it, and the
+// texture coordinate of its top face.
+struct TieShape {
+    float top = 0, left = 0, right = 0, depth = 0;
+    Vec2 topUv{0};
+};
+
+TieShape tieShape(const engine::Mesh& tie) {
+    TieShape shape{-INFINITY, INFINITY, -INFINITY, 0, Vec2(0)};
+    float front = INFINITY, back = -INFINITY;
+    for (const Vec3& p : tie.positions) {
+        shape.top = std::max(shape.top, p.y);
+        shape.left = std::min(shape.left, p.x);
+        shape.right = std::max(shape.right, p.x);
+        front = std::min(front, p.z);
+        back = std::max(back, p.z);
+    }
+    shape.depth = back - front;
+    int topVertices = 0;
+    for (std::size_t v = 0; v < tie.positions.size() && v < tie.uvs.size(); ++v) {
+        if (tie.positions[v].y < shape.top - 1e-4f) continue;
+        shape.topUv += tie.uvs[v];
+        ++topVertices;
+    }
+    if (topVertices > 0) shape.topUv /= float(topVertices);
+    return shape;
+}
+
+}  // namespace
+
+void TrackMeshGenerator::addTies(Output& out, std::vector<std::uint32_t>& band, Track& track) {
     const engine::Mesh& tie = *tieMesh;
     float length = track.Length();
     int n = track.tieInterval > 0 ? int(std::floor(length / track.tieInterval)) : 0;
     if (n > MaxTiesCount) n = MaxTiesCount;
-    if (n <= 0) return;
-    out.reserve(std::size_t(n) * tie.positions.size(), std::size_t(n) * tie.indices.size());
+    if (n <= 0 || tie.positions.empty()) return;
+    out.reserve(std::size_t(n) * (tie.positions.size() + 2), std::size_t(n) * (tie.indices.size() + 6));
 
     float spacing = length / float(n);
+    // The band darkens the line as much as the ties do on average: as wide across as the ties times the
+    // share of the line they cover, from one end of the piece to the other.
+    const TieShape shape = tieShape(tie);
+    const float coverage = std::clamp(shape.depth / spacing, 0.f, 1.f);
+    const float middle = (shape.left + shape.right) / 2, halfWidth = (shape.right - shape.left) / 2 * coverage;
+    const bool withBand = halfWidth > 0;  // ties without depth leave no shade to keep
+    auto addBandEdge = [&](const SimpleTransform& pose, float along) {
+        for (float x : {middle - halfWidth, middle + halfWidth})
+            out.add(pose, Vec3(x, shape.top, along), Vec3(0, 1, 0), shape.topUv);
+    };
+    std::uint32_t previousEdge = 0;  // index of the left vertex of the band's last edge
+    auto joinBand = [&]() {
+        const auto next = std::uint32_t(out.positions.size()) - 2;
+        // Facing up: left, next left, next right; left, next right, right.
+        for (std::uint32_t i : {previousEdge, next, next + 1, previousEdge, next + 1, previousEdge + 1}) band.push_back(i);
+        previousEdge = next;
+    };
+
     TrackCurve::Intervals poses = track.Curve().GetIntervals(spacing / 2, spacing);
     for (int k = 0; k < n; ++k) {
         SimpleTransform pose;
@@ -206,6 +256,13 @@ void TrackMeshGenerator::addTies(Output& out, Track& track) {
             out.add(pose, tie.positions[v], v < tie.normals.size() ? tie.normals[v] : Vec3(0, 1, 0),
                     v < tie.uvs.size() ? tie.uvs[v] : Vec2(0));
         for (std::uint32_t i : tie.indices) out.indices.push_back(base + i);
+        if (!withBand) continue;
+        if (k == 0) {
+            previousEdge = std::uint32_t(out.positions.size());
+            addBandEdge(pose, -spacing / 2);
+        }
+        addBandEdge(pose, k == n - 1 ? spacing / 2 : 0);
+        joinBand();
     }
 }
 
@@ -214,12 +271,15 @@ void TrackMeshGenerator::GenerateMesh(engine::Mesh& mesh, Track& track) {
     if (railMesh) addRails(out, track);
     if (capMesh && (!track.PrevTrack() || !track.NextTrack() || track.forceEndCaps)) addCaps(out, track);
     railIndexCount_ = std::uint32_t(out.indices.size());
-    if (tieMesh) addTies(out, track);
+    std::vector<std::uint32_t> band;
+    if (tieMesh) addTies(out, band, track);
+    bandIndexCount_ = std::uint32_t(band.size());
     mesh.clear();
     mesh.positions = std::move(out.positions);
     mesh.normals = std::move(out.normals);
     mesh.uvs = std::move(out.uvs);
-    mesh.indices = std::move(out.indices);
+    mesh.indices = std::move(band);
+    mesh.indices.insert(mesh.indices.end(), out.indices.begin(), out.indices.end());
     mesh.markChanged();
 }
 

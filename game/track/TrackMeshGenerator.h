@@ -40,11 +40,14 @@ public:
 
     // Keeps tieMesh; splits the rail source again only when it is a different mesh.
     void SetMeshes(std::shared_ptr<engine::Mesh> sourceRail, std::shared_ptr<engine::Mesh> tie);
-    // Replaces the content of mesh with the piece's rails, caps and ties (local frame of the piece), in that
-    // order, so that the rails and caps alone are the first RailIndexCount indices. Throws
-    // ArgumentOutOfRange when the piece's curve is a point.
+    // Replaces the content of mesh with the piece's tie band, rails, caps and ties (local frame of the piece),
+    // in that order: the first BandIndexCount indices are a flat strip in the ties' place that stands for
+    // them far away, the next RailIndexCount the rails and caps. Throws ArgumentOutOfRange when the piece's
+    // curve is a point.
     void GenerateMesh(engine::Mesh& mesh, Track& track);
-    // Indices of the rails and caps of the last generated mesh (the ties follow them).
+    // Indices of the tie band of the last generated mesh (none without ties).
+    std::uint32_t BandIndexCount() const { return bandIndexCount_; }
+    // Indices of the rails and caps of the last generated mesh (after the band; the ties follow them).
     std::uint32_t RailIndexCount() const { return railIndexCount_; }
     // Step fractions of the rails: 0, 1/steps, ..., 1.
     std::vector<float> GetSteps(Track& track);
@@ -58,10 +61,11 @@ public:
 private:
     struct Output;
     std::uint32_t railIndexCount_ = 0;
+    std::uint32_t bandIndexCount_ = 0;
     void split(const engine::Mesh& source);
     void addRails(Output& out, Track& track);
     void addCaps(Output& out, Track& track);
-    void addTies(Output& out, Track& track);
+    void addTies(Output& out, std::vector<std::uint32_t>& band, Track& track);
 };
 
 }  // namespace Oxbrin::Track

@@ -268,5 +268,54 @@ TEST_F(MeshGeneration, RailsAndCapsComeFirstAndTheFarLevelLeavesOutTheTies) {
     }
 }
 
+// A tie 2 u across (x from -1 to 1), 0.25 u deep along the line and 0.2 u high, its top face at uv (0.5, 0.9).
+std::shared_ptr<engine::Mesh> tieBlock() {
+    auto m = std::make_shared<engine::Mesh>();
+    m->positions = {{-1, 0, -0.125f}, {1, 0, -0.125f}, {-1, 0.2f, -0.125f}, {1, 0.2f, 0.125f}, {-1, 0.2f, 0.125f}};
+    m->normals.assign(5, Vec3(0, 1, 0));
+    m->uvs = {{0, 0}, {1, 0}, {0.5f, 0.9f}, {0.5f, 0.9f}, {0.5f, 0.9f}};
+    m->indices = {0, 1, 2, 2, 3, 4};
+    return m;
+}
+
+// Far away a piece shows a flat band instead of its ties: first in the mesh, at the ties' top, with their top's
+// texture, along the whole piece, as wide as the ties times the share of the line they cover.
+TEST_F(MeshGeneration, FarAwayABandInTheTiesPlaceKeepsTheLinesShade) {
+    Track* t = piece("banded");  // 5 u long
+    t->tieInterval = 1;           // 5 ties, 0.25 u deep every 1 u: a quarter of the line
+    t->resolution = 1;
+    t->railMesh = railSource(true, false, false);
+    t->tieMesh = tieBlock();
+    auto* renderer = t->object().addComponent<engine::MeshRenderer>();
+    t->UpdatePath();
+    const engine::Mesh& mesh = *t->generatedMesh;
+    const std::uint32_t band = t->meshGenerator->BandIndexCount(), rails = t->meshGenerator->RailIndexCount();
+    ASSERT_EQ(band, 5u * 6) << "two triangles from tie to tie and to each end";
+    float nearest = 10, farthest = -10;
+    for (std::uint32_t i = 0; i < band; ++i) {
+        const Vec3& p = mesh.positions[mesh.indices[i]];
+        EXPECT_NEAR(p.y, 0.2f, 1e-4f);
+        EXPECT_NEAR(std::abs(p.x), 0.25f, 1e-4f) << "2 u times a quarter";
+        EXPECT_NEAR(mesh.uvs[mesh.indices[i]].y, 0.9f, 1e-4f);
+        nearest = std::min(nearest, p.z);
+        farthest = std::max(farthest, p.z);
+    }
+    EXPECT_NEAR(nearest, 0, 0.06f);
+    EXPECT_NEAR(farthest, 5, 0.06f);
+    // Its triangles face up: wound as the engine's primitives wind their front faces.
+    const Vec3 a = mesh.positions[mesh.indices[0]], b = mesh.positions[mesh.indices[1]], c = mesh.positions[mesh.indices[2]];
+    EXPECT_GT(glm::cross(b - a, c - a).y, 0);
+
+    const std::uint32_t all = std::uint32_t(mesh.indices.size());
+    ASSERT_EQ(renderer->lods.size(), 2u);
+    const engine::MeshLod* nearLevel = renderer->lodAt(Track::TiesDrawnWithin - 1);
+    const engine::MeshLod* farLevel = renderer->lodAt(Track::TiesDrawnWithin + 1);
+    ASSERT_TRUE(nearLevel && farLevel);
+    EXPECT_EQ(nearLevel->firstIndex, band) << "near: rails and ties, no band";
+    EXPECT_EQ(nearLevel->indexCount, all - band);
+    EXPECT_EQ(farLevel->firstIndex, 0u) << "far: band and rails, no ties";
+    EXPECT_EQ(farLevel->indexCount, band + rails);
+}
+
 }  // namespace
 }  // namespace track_test
