@@ -18,13 +18,17 @@ std::weak_ptr<const Asset> ownerOf(const Asset& a) {
     return std::const_pointer_cast<const Asset>(std::const_pointer_cast<Asset>(a.weak_from_this().lock()));
 }
 
-void setTextureParameters(GLenum target, const Texture& t) {
+GLint smoothMinFilter(bool blendMipLevels) {
+    return blendMipLevels ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+}
+
+void setTextureParameters(GLenum target, const Texture& t, bool blendMipLevels = true) {
     GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     if (target == GL_TEXTURE_CUBE_MAP) wrap = GL_CLAMP_TO_EDGE;
     glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
     if (target == GL_TEXTURE_CUBE_MAP) glTexParameteri(target, GL_TEXTURE_WRAP_R, wrap);
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, t.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, t.smooth ? smoothMinFilter(blendMipLevels) : GL_NEAREST);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, t.smooth ? GL_LINEAR : GL_NEAREST);
 }
 
@@ -155,6 +159,19 @@ GLuint GpuCache::whiteTexture() {
     return white_;
 }
 
+void GpuCache::setBlendMipLevels(bool blend) {
+    if (blend == blendMipLevels_) return;
+    blendMipLevels_ = blend;
+    bool bound = false;
+    for (const auto& [texture, e] : textures_) {
+        if (!e.id || e.owner.expired() || !texture->smooth) continue;
+        glBindTexture(GL_TEXTURE_2D, e.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smoothMinFilter(blend));
+        bound = true;
+    }
+    if (bound) glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 GLuint GpuCache::texture(const Texture* t) {
     if (!t || t->width() <= 0 || t->height() <= 0) return whiteTexture();
     auto it = textures_.find(t);
@@ -172,7 +189,7 @@ GLuint GpuCache::texture(const Texture* t) {
     // Rows are stored top first and glTF/engine uvs have v = 0 at the top, so no flip is needed.
     glTexImage2D(GL_TEXTURE_2D, 0, t->srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, t->pixels().data());
-    setTextureParameters(GL_TEXTURE_2D, *t);
+    setTextureParameters(GL_TEXTURE_2D, *t, blendMipLevels_);
     if (t->smooth) glGenerateMipmap(GL_TEXTURE_2D);
     e.version = t->version();
     return e.id;

@@ -36,6 +36,9 @@ public:
     // A cube map from six faces (+X, -X, +Y, -Y, +Z, -Z); keyed by the first face.
     GLuint cubeMap(const std::array<std::shared_ptr<Texture>, 6>& faces);
     GLuint whiteTexture();
+    // Whether smooth 2D textures blend their two nearest mip levels (trilinear) or read the nearest one, which
+    // costs a software renderer half the texel reads; applies to the textures already uploaded too.
+    void setBlendMipLevels(bool blend);
 
     // Counts frames for the eviction of unseen meshes; call once a frame.
     void nextFrame() { ++frame_; }
@@ -67,6 +70,7 @@ private:
     std::unordered_map<const Texture*, TextureEntry> textures_;
     std::unordered_map<const Texture*, TextureEntry> cubes_;
     GLuint white_ = 0;
+    bool blendMipLevels_ = true;
     long frame_ = 0;
     long evictAfter_ = 600;  // frames: ten seconds at 60 frames a second
     static constexpr std::size_t kStagingKept = 1 << 20;  // bytes

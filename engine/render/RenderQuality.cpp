@@ -17,6 +17,7 @@ QualitySettings lowest() {
     q.lodDistanceScale = 0.6f;
     q.multisample = false;
     q.vertexLighting = true;
+    q.blendMipLevels = false;
     return q;
 }
 

@@ -2,7 +2,7 @@
 // The renderer's quality levels: what each costs and shows, and which one a renderer starts at.
 //
 // On a GPU:
-//   0 low:    no shadows, lit per vertex, drawn to 900 u, details swapped for simpler shapes sooner (× 0.6).
+//   0 low:    no shadows, lit per vertex, textures from one mip level, drawn to 900 u, details swapped for simpler shapes sooner (× 0.6).
 //   1 medium: 1024 shadow map over 100 u, lit per pixel, drawn to 1 600 u (× 0.8).
 //   2 high:   multisampled, 2048 shadow map over 150 u, drawn to the camera's far clip.
 // Fitted to a software renderer (Mesa's llvmpipe), each level is one step cheaper, so that medium — the
@@ -24,6 +24,7 @@ struct QualitySettings {
     float lodDistanceScale = 1;   // multiplies the distances at which renderers switch to simpler shapes
     bool multisample = true;      // the scene at the window's antialiasing samples
     bool vertexLighting = false;  // light and fog computed per vertex instead of per pixel
+    bool blendMipLevels = true;   // smooth textures blend two mip levels (trilinear), else read the nearest one
 
     static constexpr int kLevels = 3;
     // The settings of `level`, clamped to 0 .. kLevels - 1, on a GPU or fitted to a software renderer.

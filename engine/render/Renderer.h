@@ -47,7 +47,10 @@ public:
     void renderCamera(Camera& camera, const std::vector<RenderWorld*>& worlds, RenderSettings* settings,
                       GLuint target, int width, int height);
 
-    void setQuality(const QualitySettings& q) { quality_ = q; }
+    void setQuality(const QualitySettings& q) {
+        quality_ = q;
+        cache_.setBlendMipLevels(q.blendMipLevels);
+    }
     // The farthest a camera with this far clip draws at the current level (u).
     float drawDistance(float farClip) const;
     const QualitySettings& quality() const { return quality_; }

@@ -1,11 +1,14 @@
 // What the quality levels change in a frame: levels of detail, the draw distance and its fog, per-vertex
-// lighting and the sky, and GPU copies of meshes dropped while unseen and made again when seen.
+// lighting, the sky and texture filtering, and GPU copies of meshes dropped while unseen and made again when seen.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "engine/render/GpuCache.h"
 #include "engine/render/RenderQuality.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "tests/render/RenderFixture.h"
 
 namespace engine::test {
@@ -254,6 +257,33 @@ TEST_F(QualityLevels, TheSkyPerVertexLooksLikeTheSkyPerPixel) {
     Picture nightPerPixel = look(1), nightPerVertex = look(0);
     EXPECT_GT(nightPerPixel.stars, 3);
     EXPECT_GT(nightPerVertex.stars, nightPerPixel.stars / 2);
+}
+
+// The levels lit per vertex read smooth textures from one mip level; the textures already on the GPU follow a
+// change of level, and a texture drawn without smoothing keeps its nearest filter.
+TEST_F(QualityLevels, TexturesReadOneMipLevelAtTheLevelsLitPerVertex) {
+    auto texture = [](bool smooth) {
+        auto t = Texture::fromPixels(4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 200));
+        t->smooth = smooth;
+        return t;
+    };
+    auto smooth = texture(true), sharp = texture(false);
+    auto minFilter = [&](const Texture& t) {
+        glBindTexture(GL_TEXTURE_2D, render.renderer().cache().texture(&t));
+        GLint filter = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+        return filter;
+    };
+    render.setQualityLevel(2);
+    EXPECT_EQ(minFilter(*smooth), GL_LINEAR_MIPMAP_LINEAR);
+    render.setQualityLevel(0);
+    EXPECT_EQ(minFilter(*smooth), GL_LINEAR_MIPMAP_NEAREST) << "uploaded before the change";
+    auto later = texture(true);
+    EXPECT_EQ(minFilter(*later), GL_LINEAR_MIPMAP_NEAREST) << "uploaded after it";
+    EXPECT_EQ(minFilter(*sharp), GL_NEAREST);
+    render.setQualityLevel(1);
+    EXPECT_EQ(minFilter(*smooth), GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(minFilter(*later), GL_LINEAR_MIPMAP_LINEAR);
 }
 
 }  // namespace
