@@ -87,7 +87,7 @@ Cross crossSection(const LineGeometry& g, double s) {
         c.colour.push_back(col);
     };
     double left = groundHeight(g, s, bed.inner - 8), right = groundHeight(g, s, bed.outer + 8);
-    for (double lat : {-kHalfWidth, -160.0, -90.0, -45.0, -22.0}) {
+    for (double lat : {-kHalfWidth, -225.0, -190.0, -160.0, -90.0, -45.0, -22.0}) {
         if (lat < bed.inner - 8) add(lat, groundHeight(g, s, lat), noise(s, lat) > 0.5 ? palette::kGrass : palette::kGrassDark);
     }
     // Under a bridge the valley runs on beneath the deck; elsewhere the bed sits on its embankment.
@@ -103,7 +103,7 @@ Cross crossSection(const LineGeometry& g, double s) {
     add(together, open ? groundHeight(g, s, together) : y - 0.25, open ? palette::kEarth : palette::kBallast);
     add(bed.outer, open ? groundHeight(g, s, bed.outer) : y - 0.25, open ? palette::kEarth : palette::kEmbankment);
     add(bed.outer + 8, right, palette::kGrass);
-    for (double lat : {22.0, 45.0, 90.0, 160.0, kHalfWidth}) {
+    for (double lat : {22.0, 45.0, 90.0, 160.0, 190.0, 225.0, kHalfWidth}) {
         if (lat > bed.outer + 8) add(lat, groundHeight(g, s, lat), noise(s, lat) > 0.5 ? palette::kGrass : palette::kGrassDark);
     }
     return c;
@@ -342,7 +342,11 @@ double groundHeight(const LineGeometry& g, double s, double lateral) {
     // Rolling country a little below the track bed, lower still in the valleys under the bridges.
     double rolling = 2.5 * std::sin(s / 310.0 + lateral / 140.0) + 1.5 * std::sin(lateral / 53.0 - s / 170.0);
     double far = std::min(1.0, outside / 60);
-    double natural = y - 1.4 + far * rolling - bridgeDip(g.line(), s) * (1 - 0.5 * far);
+    // Beyond the houses and roads the land rises into low hills, higher and lower along the line, that close
+    // the view sideways.
+    double rise = std::clamp((std::abs(lateral) - 150) / 105, 0.0, 1.0);
+    double hills = 24 * rise * rise * (3 - 2 * rise) * (0.7 + 0.3 * std::sin(s / 410.0 + (lateral > 0 ? 0 : 2.1)));
+    double natural = y - 1.4 + far * rolling + hills - bridgeDip(g.line(), s) * (1 - 0.5 * far);
     return outside < 0.01 && !nearBridge(g.line(), s, -2) ? y - 0.25 : natural;
 }
 
