@@ -51,7 +51,7 @@ TEST(SurfaceTextures, TilesWithoutASeamAndIsNotFlat) {
 }
 
 // Every textured surface of the driving scene draws a texture the game can load, tiling, on a mesh that has
-// a uv for each vertex; the big surfaces — ground, ballast, platforms and the station buildings' brick — are
+// a uv for each vertex; the big surfaces — ground, ballast, platforms, the station buildings' brick and roofs — are
 // among them.
 TEST_F(GeneratedWorld, TexturedSurfacesHaveTheirTexturesAndUvs) {
     engine::Scene& s = load(kScene);
@@ -71,6 +71,6 @@ TEST_F(GeneratedWorld, TexturedSurfacesHaveTheirTexturesAndUvs) {
             << "the texture would show one texel";
         textures.insert(t.path());
     });
-    for (const char* name : {"grass", "ballast", "paving", "brick"})
+    for (const char* name : {"grass", "ballast", "paving", "brick", "roof-tiles"})
         EXPECT_TRUE(textures.count(std::string("textures/world/") + name + ".png")) << name;
 }

@@ -9,12 +9,15 @@ namespace railcab::world {
 
 namespace {
 
-// Uvs in metres of the mesh frame: floors and slopes map from above, walls along their run (u) and up (v), so
-// a tiling texture keeps its scale on every face and brick courses stay level whichever way a wall turns.
+// Uvs in metres of the mesh frame: floors and gentle ground map from above; walls and roof slopes along their
+// level run (u) and down the face (v), so a tiling texture keeps its scale on every face and brick courses and
+// roof tiles stay level whichever way a building turns.
 glm::vec2 surfaceUv(const glm::vec3& p, const glm::vec3& n) {
-    if (std::abs(n.y) > 0.7f) return {p.x, p.z};
+    if (std::abs(n.y) > 0.95f) return {p.x, p.z};
     glm::vec3 run = glm::normalize(glm::vec3(n.z, 0, -n.x));
-    return {glm::dot(p, run), -p.y};
+    glm::vec3 down = glm::normalize(glm::cross(run, n));
+    if (down.y > 0) down = -down;
+    return {glm::dot(p, run), glm::dot(p, down)};
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ constexpr double kHalfWidth = 260;  // u of ground on each side of the centrelin
 
 // The meshes of one piece of scenery, one per material: vertex colour alone, or times a surface texture.
 struct Surfaces {
-    MeshBuilder plain, grass, ballast, paving, brick;
+    MeshBuilder plain, grass, ballast, paving, brick, roof;
 };
 
 // A small deterministic hash so that the same sources always give the same world.
@@ -155,7 +155,7 @@ void house(Surfaces& surfaces, NightParts& night, const Place& p, double w, doub
     if (brick) surfaces.brick.box(p, {float(w), float(h), float(l)}, glm::vec4(1));
     else m.box(p, {float(w), float(h), float(l)}, palette::kPlaster);
     boxWindows(night.windows, p, {float(w), float(h), float(l)});
-    m.roof({p.position + p.rotation * glm::vec3(0, float(h), 0), p.rotation}, float(w) + 1, float(l) + 1,
+    surfaces.roof.roof({p.position + p.rotation * glm::vec3(0, float(h), 0), p.rotation}, float(w) + 1, float(l) + 1,
            float(w) * 0.45f, brick ? palette::kRoofGrey : palette::kRoofRed);
     m.box({p.position + p.rotation * glm::vec3(0, 0, float(l) / 2), p.rotation}, {1.2f, 2.2f, 0.15f}, palette::kWood);
 }
@@ -294,12 +294,12 @@ void station(Surfaces& surfaces, NightParts& night, const LineGeometry& g, const
     Place hall = placeAt(g, s, edge + side * 9, y - 0.3, origin);
     surfaces.brick.box(hall, {14, 8, 40}, glm::vec4(1));  // the brick texture carries the colour
     boxWindows(night.windows, hall, {14, 8, 40});
-    m.roof({hall.position + glm::vec3(0, 8, 0), hall.rotation}, 15, 41, 5, palette::kRoofGrey);
+    surfaces.roof.roof({hall.position + glm::vec3(0, 8, 0), hall.rotation}, 15, 41, 5, palette::kRoofGrey);
     surfaces.paving.box(placeAt(g, s, edge + side * 9, y - 0.3, origin, 0), {15, 1.2f, 41}, palette::kConcrete);
     for (double dz : {-14.0, 14.0}) {
         Place wing = placeAt(g, s + dz, edge + side * 9, y + 7.7, origin);
         m.box(wing, {4, 4, 4}, palette::kPlaster);
-        m.roof({wing.position + glm::vec3(0, 4, 0), wing.rotation}, 4.6f, 4.6f, 2.5f, palette::kRoofRed);
+        surfaces.roof.roof({wing.position + glm::vec3(0, 4, 0), wing.rotation}, 4.6f, 4.6f, 2.5f, palette::kRoofRed);
     }
     // A forecourt and houses of the town behind the station.
     for (int k = 0; k < 8; ++k) {
@@ -323,8 +323,9 @@ void addSurfaces(engine::Scene& scene, engine::Object& object, Surfaces& m, Asse
         addMesh(object, sink.mesh(path + ".glb", m.plain.finish()),
                 sink.material("materials/world/vertex-colour.material.json", glm::vec4(1)));
     std::pair<MeshBuilder*, Surface> textured[] = {
-        {&m.grass, Surface::Grass}, {&m.ballast, Surface::Ballast}, {&m.paving, Surface::Paving}, {&m.brick, Surface::Brick}};
-    const char* names[] = {"Grass", "Ballast", "Paving", "Brick"};
+        {&m.grass, Surface::Grass}, {&m.ballast, Surface::Ballast}, {&m.paving, Surface::Paving},
+        {&m.brick, Surface::Brick}, {&m.roof, Surface::RoofTiles}};
+    const char* names[] = {"Grass", "Ballast", "Paving", "Brick", "Roof"};
     for (size_t i = 0; i < std::size(textured); ++i) {
         auto [builder, surface] = textured[i];
         if (builder->empty()) continue;

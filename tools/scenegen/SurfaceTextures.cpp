@@ -106,12 +106,28 @@ Colour brick(double u, double v) {
     return scaled({0.68, 0.33, 0.24}, k);
 }
 
+// Roof tiles: courses of tiles, each course shifted by half a tile, darker where the course above overlaps it
+// and in the gaps between tiles (the vertex colour gives the red or slate grey).
+Colour roofTiles(double u, double v) {
+    const int courses = 8, perCourse = 8;
+    double y = v * courses;
+    int row = int(y);
+    double x = u * perCourse + (row % 2) * 0.5;
+    int column = wrap(int(std::floor(x)), perCourse);
+    double fx = x - std::floor(x), fy = y - row;
+    double k = 0.82 + 0.18 * unit(column, row, 51) + 0.06 * (fractal(u, v, 8, 2, 52) - 0.5);
+    k *= 0.7 + 0.3 * std::sqrt(fy);  // the shadow under the course above
+    if (fx < 0.05) k *= 0.6;
+    return {k, k, k};
+}
+
 Colour shade(Surface surface, double u, double v) {
     switch (surface) {
         case Surface::Grass: return grass(u, v);
         case Surface::Ballast: return ballast(u, v);
         case Surface::Paving: return paving(u, v);
         case Surface::Brick: return brick(u, v);
+        case Surface::RoofTiles: return roofTiles(u, v);
     }
     return {1, 1, 1};
 }
@@ -122,6 +138,7 @@ const char* surfaceName(Surface surface) {
         case Surface::Ballast: return "ballast";
         case Surface::Paving: return "paving";
         case Surface::Brick: return "brick";
+        case Surface::RoofTiles: return "roof-tiles";
     }
     return "surface";
 }
@@ -166,6 +183,7 @@ float surfaceTileMetres(Surface surface) {
         case Surface::Ballast: return 3;
         case Surface::Paving: return 6;
         case Surface::Brick: return 2;
+        case Surface::RoofTiles: return 3;
     }
     return 1;
 }

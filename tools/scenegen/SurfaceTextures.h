@@ -1,6 +1,7 @@
 #pragma once
 // The world's surface textures, made by the tool from deterministic noise: small tiling PNG images that the
-// scenery's materials multiply with their meshes' vertex colours, so that grass, ballast, paving and brick read
+// scenery's materials multiply with their meshes' vertex colours, so that grass, ballast, paving, brick and roof
+// tiles read
 // as surfaces instead of flat colour. Meshes carry uvs in metres (MeshBuilder); each material's uv scale sets
 // how many metres one tile covers.
 #include <cstdint>
@@ -13,8 +14,9 @@ namespace railcab::world {
 
 class AssetSink;
 
-enum class Surface { Grass, Ballast, Paving, Brick };
-inline constexpr Surface kSurfaces[] = {Surface::Grass, Surface::Ballast, Surface::Paving, Surface::Brick};
+enum class Surface { Grass, Ballast, Paving, Brick, RoofTiles };
+inline constexpr Surface kSurfaces[] = {Surface::Grass, Surface::Ballast, Surface::Paving, Surface::Brick,
+                                        Surface::RoofTiles};
 
 struct SurfaceImage {
     int size = 0;                    // px on a side (square)
