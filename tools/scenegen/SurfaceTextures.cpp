@@ -93,31 +93,36 @@ Colour paving(double u, double v) {
     return {k, k, k * 0.98};
 }
 
-// Brick: red bricks in stretcher bond (each course shifted by half a brick) in pale mortar.
-Colour brick(double u, double v) {
-    const int courses = 16, perCourse = 8;
+// Where a point of the tile falls among courses of equal pieces laid in stretcher bond (each course shifted by
+// half a piece): the piece's course and column, and the point's place across it (fx) and down it (fy), 0..1.
+struct Bond {
+    int row, column;
+    double fx, fy;
+};
+
+Bond bond(double u, double v, int courses, int perCourse) {
     double y = v * courses;
     int row = int(y);
     double x = u * perCourse + (row % 2) * 0.5;
-    int column = wrap(int(std::floor(x)), perCourse);
-    double fx = x - std::floor(x), fy = y - row;
-    if (fy < 0.14 || fx < 0.06) return scaled({0.86, 0.83, 0.76}, 0.9 + 0.1 * unit(int(u * kSize), int(v * kSize), 41));
-    double k = 0.8 + 0.2 * unit(column, row, 42) + 0.08 * (fractal(u, v, 8, 2, 43) - 0.5);
+    return {row, wrap(int(std::floor(x)), perCourse), x - std::floor(x), y - row};
+}
+
+// Brick: red bricks in stretcher bond in pale mortar.
+Colour brick(double u, double v) {
+    Bond b = bond(u, v, 16, 8);
+    if (b.fy < 0.14 || b.fx < 0.06)
+        return scaled({0.86, 0.83, 0.76}, 0.9 + 0.1 * unit(int(u * kSize), int(v * kSize), 41));
+    double k = 0.8 + 0.2 * unit(b.column, b.row, 42) + 0.08 * (fractal(u, v, 8, 2, 43) - 0.5);
     return scaled({0.68, 0.33, 0.24}, k);
 }
 
-// Roof tiles: courses of tiles, each course shifted by half a tile, darker where the course above overlaps it
-// and in the gaps between tiles (the vertex colour gives the red or slate grey).
+// Roof tiles: courses of tiles in stretcher bond, darker where the course above overlaps them and in the gaps
+// between them (the vertex colour gives the red or slate grey).
 Colour roofTiles(double u, double v) {
-    const int courses = 8, perCourse = 8;
-    double y = v * courses;
-    int row = int(y);
-    double x = u * perCourse + (row % 2) * 0.5;
-    int column = wrap(int(std::floor(x)), perCourse);
-    double fx = x - std::floor(x), fy = y - row;
-    double k = 0.82 + 0.18 * unit(column, row, 51) + 0.06 * (fractal(u, v, 8, 2, 52) - 0.5);
-    k *= 0.7 + 0.3 * std::sqrt(fy);  // the shadow under the course above
-    if (fx < 0.05) k *= 0.6;
+    Bond b = bond(u, v, 8, 8);
+    double k = 0.82 + 0.18 * unit(b.column, b.row, 51) + 0.06 * (fractal(u, v, 8, 2, 52) - 0.5);
+    k *= 0.7 + 0.3 * std::sqrt(b.fy);  // the shadow under the course above
+    if (b.fx < 0.05) k *= 0.6;
     return {k, k, k};
 }
 
