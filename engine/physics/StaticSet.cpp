@@ -28,12 +28,14 @@ void StaticSet::add(Collider& collider, int group, int mask) {
     collider.staticMask_ = mask;
     collider.staticLeaf_ = tree_.insert(boxOf(collider), &collider);
     collider.present_ = false;
+    ++changesSinceBalanced_;
 }
 
 void StaticSet::remove(Collider& collider) {
     if (!collider.staticLeaf_) return;
     tree_.remove(collider.staticLeaf_);
     collider.staticLeaf_ = nullptr;
+    ++changesSinceBalanced_;
     if (collider.present_) {
         world_.removeCollisionObject(collider.object_.get());
         std::erase(present_, &collider);
@@ -45,6 +47,7 @@ void StaticSet::moved(Collider& collider) {
     if (!collider.staticLeaf_) return;
     btDbvtVolume box = boxOf(collider);
     tree_.update(collider.staticLeaf_, box);
+    ++changesSinceBalanced_;
     if (collider.present_) world_.updateSingleAabb(collider.object_.get());
 }
 
@@ -56,12 +59,23 @@ void StaticSet::bring(Collider& collider) {
     world_.addCollisionObject(collider.object_.get(), collider.staticGroup_, collider.staticMask_);
 }
 
+void StaticSet::balance() {
+    // Colliders arrive in scene order, which runs along the line, and the tree's inserts then stack them into
+    // one long branch that every query walks. Rebuilt once an eighth of it has changed: a few changes leave
+    // it good enough, and a toggled collider does not rebuild it each step.
+    if (changesSinceBalanced_ == 0 || changesSinceBalanced_ * 8 < tree_.m_leaves) return;
+    tree_.optimizeTopDown();
+    changesSinceBalanced_ = 0;
+}
+
 void StaticSet::reach(const btVector3& min, const btVector3& max) {
+    balance();
     Reacher reacher(this);
     tree_.collideTV(tree_.m_root, btDbvtVolume::FromMM(min, max), reacher);
 }
 
 void StaticSet::reachAlong(const btVector3& from, const btVector3& to) {
+    balance();
     Reacher reacher(this);
     btDbvt::rayTest(tree_.m_root, from, to, reacher);
 }

@@ -37,12 +37,14 @@ public:
 private:
     struct Reacher;
     void bring(Collider& collider);
+    void balance();
     static btDbvtVolume boxOf(const Collider& collider);
 
     btCollisionWorld& world_;
     btDbvt tree_;
     std::vector<Collider*> present_;  // in Bullet's world now
     long step_ = 0;
+    int changesSinceBalanced_ = 0;  // leaves inserted, removed or moved
 };
 
 }  // namespace engine
