@@ -6,6 +6,10 @@
 
 namespace engine {
 
+// Below this many leaves a branch is built bottom-up, pair by closest pair: the better tree, but its cost grows
+// with the cube of the count (Bullet's default of 128 added 7 ms to the driving scene's second frame).
+constexpr int kBottomUpLeaves = 16;
+
 struct StaticSet::Reacher : btDbvt::ICollide {
     StaticSet* set;
     explicit Reacher(StaticSet* s) : set(s) {}
@@ -64,7 +68,7 @@ void StaticSet::balance() {
     // one long branch that every query walks. Rebuilt once an eighth of it has changed: a few changes leave
     // it good enough, and a toggled collider does not rebuild it each step.
     if (changesSinceBalanced_ == 0 || changesSinceBalanced_ * 8 < tree_.m_leaves) return;
-    tree_.optimizeTopDown();
+    tree_.optimizeTopDown(kBottomUpLeaves);
     changesSinceBalanced_ = 0;
 }
 
