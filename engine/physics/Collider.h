@@ -15,6 +15,8 @@ struct btDbvtNode;
 
 namespace engine {
 
+struct StaticReach;
+
 class PhysicsWorld;
 class Rigidbody;
 
@@ -83,6 +85,7 @@ private:
     unsigned poseVersion_ = 0;
     Vec3 offsetPosition_{0};  // pose relative to the owner's body
     Quat offsetRotation_{1, 0, 0, 0};
+    std::shared_ptr<StaticReach> staticReach_;  // a trigger riding a body: its last query of the statics
 };
 
 }  // namespace engine

@@ -194,6 +194,7 @@ void PhysicsWorld::addBody(Rigidbody& body) {
 
 void PhysicsWorld::removeBody(Rigidbody& body) {
     if (body.world_ != this) return;
+    body.staticReach_.reset();  // it names this world's colliders
     // Joints on the body rest until it is back, then hold the poses of that moment (destroyed, they stay inert:
     // see syncJoints).
     for (Joint* joint : joints_) {
@@ -233,6 +234,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
 
 void PhysicsWorld::removeCollider(Collider& collider) {
     if (collider.world_ != this) return;
+    collider.staticReach_.reset();  // it names this world's colliders
     detach(collider);
     tracker_.forget(collider);
     std::erase(colliders_, &collider);
@@ -656,12 +658,13 @@ void PhysicsWorld::fixedStep(float dt) {
 }
 
 void PhysicsWorld::reachStatics(float dt) {
-    auto reachFrom = [&](const btCollisionObject& o, const Vec3& velocity) {
+    auto reachFrom = [&](const btCollisionObject& o, const Vec3& velocity, std::shared_ptr<StaticReach>& last) {
         btVector3 min, max;
         o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
         float grow = kReachMargin + 2 * glm::length(velocity) * dt;
         btVector3 margin(grow, grow, grow);
-        statics_->reach(min - margin, max + margin);
+        if (!last) last = std::make_shared<StaticReach>();
+        statics_->reach(min - margin, max + margin, *last);
     };
     for (Rigidbody* body : bodies_) {
         if (body->colliders_.empty() || !body->inWorld_) continue;
@@ -669,9 +672,9 @@ void PhysicsWorld::reachStatics(float dt) {
         // A kinematic body moved by code travels from where it was: reach along the way.
         if (body->kinematicMoved_)
             velocity = (body->object().position() - body->kinematicFromPosition_) / std::max(dt, 1e-6f);
-        reachFrom(*body->body_, velocity);
+        reachFrom(*body->body_, velocity, body->staticReach_);
     }
-    for (Collider* c : riders_) reachFrom(*c->object_, c->owner_->velocity());
+    for (Collider* c : riders_) reachFrom(*c->object_, c->owner_->velocity(), c->staticReach_);
 }
 
 void PhysicsWorld::sweepKinematicBodies() {

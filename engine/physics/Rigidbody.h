@@ -21,6 +21,7 @@ namespace engine {
 
 class Collider;
 class PhysicsWorld;
+struct StaticReach;
 
 class Rigidbody : public Behaviour {
 public:
@@ -115,6 +116,7 @@ private:
     Quat kinematicFromRotation_{1, 0, 0, 0};
     Vec3 velocityBeforeStep_{0};
     Vec3 angularVelocityBeforeStep_{0};
+    std::shared_ptr<StaticReach> staticReach_;  // what its last query of the static colliders found
 };
 
 }  // namespace engine

@@ -9,6 +9,14 @@ namespace engine {
 // Below this many leaves a branch is built bottom-up, pair by closest pair: the better tree, but its cost grows
 // with the cube of the count (Bullet's default of 128 added 7 ms to the driving scene's second frame).
 constexpr int kBottomUpLeaves = 16;
+// How far beyond its box a mover's query looks, so that the next few steps' queries are answered from it.
+constexpr float kReachSlack = 4.0f;
+
+struct Finder : btDbvt::ICollide {
+    std::vector<Collider*>& found;
+    explicit Finder(std::vector<Collider*>& f) : found(f) {}
+    void Process(const btDbvtNode* leaf) override { found.push_back(static_cast<Collider*>(leaf->data)); }
+};
 
 struct StaticSet::Reacher : btDbvt::ICollide {
     StaticSet* set;
@@ -33,6 +41,7 @@ void StaticSet::add(Collider& collider, int group, int mask) {
     collider.staticLeaf_ = tree_.insert(boxOf(collider), &collider);
     collider.present_ = false;
     ++changesSinceBalanced_;
+    ++version_;
 }
 
 void StaticSet::remove(Collider& collider) {
@@ -40,6 +49,7 @@ void StaticSet::remove(Collider& collider) {
     tree_.remove(collider.staticLeaf_);
     collider.staticLeaf_ = nullptr;
     ++changesSinceBalanced_;
+    ++version_;
     if (collider.present_) {
         world_.removeCollisionObject(collider.object_.get());
         std::erase(present_, &collider);
@@ -52,6 +62,7 @@ void StaticSet::moved(Collider& collider) {
     btDbvtVolume box = boxOf(collider);
     tree_.update(collider.staticLeaf_, box);
     ++changesSinceBalanced_;
+    ++version_;
     if (collider.present_) world_.updateSingleAabb(collider.object_.get());
 }
 
@@ -70,12 +81,24 @@ void StaticSet::balance() {
     if (changesSinceBalanced_ == 0 || changesSinceBalanced_ * 8 < tree_.m_leaves) return;
     tree_.optimizeTopDown(kBottomUpLeaves);
     changesSinceBalanced_ = 0;
+    ++version_;
 }
 
-void StaticSet::reach(const btVector3& min, const btVector3& max) {
+void StaticSet::reach(const btVector3& min, const btVector3& max, StaticReach& last) {
     balance();
-    Reacher reacher(this);
-    tree_.collideTV(tree_.m_root, btDbvtVolume::FromMM(min, max), reacher);
+    btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+    if (last.set != this || last.version != version_ || !last.box.Contain(box)) {
+        const btVector3 slack(kReachSlack, kReachSlack, kReachSlack);
+        last.box = btDbvtVolume::FromMM(min - slack, max + slack);
+        last.found.clear();
+        Finder finder(last.found);
+        tree_.collideTV(tree_.m_root, last.box, finder);
+        last.set = this;
+        last.version = version_;
+    }
+    // The same leaves, in the same order, as a query of this box: the tree is unchanged and walked alike.
+    for (Collider* c : last.found)
+        if (Intersect(c->staticLeaf_->volume, box)) bring(*c);
 }
 
 void StaticSet::reachAlong(const btVector3& from, const btVector3& to) {

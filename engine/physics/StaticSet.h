@@ -12,6 +12,15 @@ namespace engine {
 
 class Collider;
 
+// What one mover's last query of the set found, in a box grown beyond what it asked for: while it asks within
+// that box, and the set is unchanged, the answer is filtered from these.
+struct StaticReach {
+    btDbvtVolume box;
+    std::vector<Collider*> found;
+    const void* set = nullptr;
+    long version = -1;
+};
+
 class StaticSet {
 public:
     explicit StaticSet(btCollisionWorld& world) : world_(world) {}
@@ -27,7 +36,7 @@ public:
     void moved(Collider& collider);
 
     // Every static collider whose box meets the volume joins Bullet's world and stays for this step.
-    void reach(const btVector3& min, const btVector3& max);
+    void reach(const btVector3& min, const btVector3& max, StaticReach& last);
     void reachAlong(const btVector3& from, const btVector3& to);
     // Once per step, after it: those nothing reached for `lingerSteps` steps leave Bullet's world.
     void endStep(int lingerSteps);
@@ -45,6 +54,7 @@ private:
     std::vector<Collider*> present_;  // in Bullet's world now
     long step_ = 0;
     int changesSinceBalanced_ = 0;  // leaves inserted, removed or moved
+    long version_ = 0;               // counts every change of the tree
 };
 
 }  // namespace engine

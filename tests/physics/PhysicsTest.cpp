@@ -231,5 +231,30 @@ TEST_F(PhysicsTest, StaticCollidersJoinBulletOnlyWhileSomethingIsNear) {
     EXPECT_LT(bullet.getNumCollisionObjects(), 10);
 }
 
+TEST_F(PhysicsTest, AStaticColliderMovedOrAddedNearAMovingBodyStopsIt) {
+    // The ball drifts along z while its neighbourhood is known; then a wall appears just ahead of it, moved
+    // there from far away or newly made, and it must stop the ball all the same.
+    for (bool made : {false, true}) {
+        SCOPED_TRACE(made ? "a new wall" : "a wall moved from far away");
+        Object* ball = createAt(std::string("ball ") + (made ? "b" : "a"), Vec3(made ? 100 : 0, 0, 0));
+        body(ball, 1, false);
+        sphere(ball, 0.5f);
+        auto push = [&](int n) {  // 4 cm per step, whatever slows it
+            for (int i = 0; i < n; ++i) {
+                ball->getComponent<engine::Rigidbody>()->setVelocity(Vec3(0, 0, 2));
+                steps(1);
+            }
+        };
+        Object* wall = made ? nullptr : createAt("wall", Vec3(0, 0, 500));
+        if (wall) box(wall, Vec3(4, 4, 1));
+        push(10);
+        const float z = ball->position().z + 2;
+        if (made) box(wall = createAt("new wall", Vec3(100, 0, z)), Vec3(4, 4, 1));
+        else wall->setPosition(Vec3(0, 0, z));
+        push(150);
+        EXPECT_NEAR(ball->position().z, z - 1, 0.1f) << "against the wall's near face";
+    }
+}
+
 }  // namespace
 }  // namespace physics_test
