@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/driving/BenchWindow.h"
 #include "bench/driving/DrivingSession.h"
-#include "engine/render/RenderService.h"
 
 namespace {
 
@@ -74,15 +74,7 @@ int main(int argc, char** argv) {
     }
     bench::DrivingSession session(args.journey, args.assets);
     engine::RenderService render;
-    engine::WindowSettings settings;
-    settings.qualityLevel = args.quality;
-    settings.vsync = false;
-    settings.fitLevelsToRenderer = true;  // as the game opens its window
-    std::string error;
-    if (!render.open(settings, error)) {
-        std::fprintf(stderr, "driving_window_bench: cannot open a window: %s\n", error.c_str());
-        return 1;
-    }
+    if (!bench::openGameWindow(render, args.quality, "driving_window_bench")) return 1;
     const double windowMemory = bench::residentMegabytes();
     render.addEventListener([&session](const SDL_Event& e) { session.input.handleEvent(e); });
     render.addOverlay(100, [&session](int w, int h) { session.ui.drawOverlay(w, h); });

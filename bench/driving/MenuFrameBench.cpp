@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "bench/driving/BenchWindow.h"
 #include "bench/driving/DrivingSession.h"
-#include "engine/render/RenderService.h"
 
 namespace {
 
@@ -47,21 +47,14 @@ int main(int argc, char** argv) {
     }
     bench::DrivingSession session(1, args.assets);
     engine::RenderService render;
-    engine::WindowSettings settings;
-    settings.qualityLevel = args.quality;
-    settings.vsync = false;
-    settings.fitLevelsToRenderer = true;  // as the game opens its window
-    std::string error;
-    if (!render.open(settings, error)) {
-        std::fprintf(stderr, "menu_frame_bench: cannot open a window: %s\n", error.c_str());
-        return 1;
-    }
+    if (!bench::openGameWindow(render, args.quality, "menu_frame_bench")) return 1;
     render.addEventListener([&session](const SDL_Event& e) { session.input.handleEvent(e); });
     session.ui.attachTo(render, 100);  // the menu is UI: drawn over the cameras, as in the game
     session.addService(render);
     session.addStandardServices();
     const Clock::time_point opened = Clock::now();
 
+    std::string error;
     if (!session.runtime.loadSceneNow(kMenuScene, error)) {
         std::fprintf(stderr, "menu_frame_bench: cannot load the menu: %s\n", error.c_str());
         return 1;
